@@ -1,0 +1,39 @@
+// The text console: every screen and keyboard operation the program uses.
+//
+// One header, several backends chosen at link time: the PC backend calls the
+// video BIOS and DOS, the terminal backend renders an emulated PC screen in a
+// terminal, and the test backend keeps the emulated screen for inspection.
+// Rows run 1 to 25 and columns 1 to 80.
+#pragma once
+
+#include <cstdint>
+
+#include "kit/text.h"
+
+// Attribute = foreground AND 15, blink bit 0x80 when foreground AND 16,
+// background AND 7 in bits 4 to 6.
+void SetTextColour(std::int16_t foreground, std::int16_t background);
+void MoveCursor(std::int16_t row, std::int16_t column);
+
+// Bytes of 0x20 and up go into the cell under the cursor in the current
+// attribute; bytes below 0x20 go to the teletype (CR, LF, BS, BEL act).
+void WriteText(const Text& text);
+void WriteLine(const Text& text);   // WriteText, then CR LF
+void ClearScreen();                 // blanks in the current attribute, cursor home
+
+std::int16_t CursorRow();
+std::int16_t CursorColumn();
+// Both leave the cursor's position and shape as they were.
+std::int16_t ReadCellChar(std::int16_t row, std::int16_t column);
+std::int16_t ReadCellAttribute(std::int16_t row, std::int16_t column);
+
+void HideCursor();   // sets bit 0x20 of the cursor's start scan line
+void ShowCursor();   // clears the start line's bits above 0x1F
+void Beep();
+
+// Never waits: empty when no key is waiting, one byte for an ordinary key,
+// two bytes (0, scan code) for an extended key.
+Text PollKey();
+
+// Ends the process with exit status 0, leaving screen, colour and cursor.
+[[noreturn]] void EndProgram();

@@ -1,0 +1,34 @@
+// The emulated PC text screen: 80x25 cells of character and attribute, the
+// current attribute, the cursor and its shape, and a count of bells.
+//
+// console/screen.cpp implements the drawing operations of console.h on it,
+// following the PC BIOS teletype; host backends add PollKey and EndProgram
+// and show or inspect the screen.
+#pragma once
+
+#include <cstdint>
+
+struct Cell {
+    unsigned char character;
+    unsigned char attribute;
+};
+
+struct PcScreen {
+    static constexpr int Rows = 25;
+    static constexpr int Columns = 80;
+    Cell cells[Rows][Columns];
+    unsigned char attribute;     // the current TextAttribute
+    std::int16_t row;            // cursor, 1-based; may be set off the grid
+    std::int16_t column;
+    unsigned char cursorStart;   // scan lines; bit 0x20 of the start hides it
+    unsigned char cursorEnd;
+    unsigned long bells;         // every bell rung since the reset
+};
+
+extern PcScreen EmulatedScreen;
+
+// As a PC in text mode 3 shows it after boot: grey-on-black blanks, the
+// cursor at 1,1 with the usual underline shape, attribute 0x07.
+void ResetScreen(PcScreen& screen);
+
+inline bool CursorHidden(const PcScreen& screen) { return (screen.cursorStart & 0x20) != 0; }

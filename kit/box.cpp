@@ -1,0 +1,114 @@
+// DrawBox: frame, body, and a shadow recoloured cell by cell.
+#include "kit/box.h"
+
+#include "console/console.h"
+#include "kit/place.h"
+
+const unsigned char FrameChars[57] = {
+    0,
+    0xDA, 0xC4, 0xBF, 0xB3, 0xB3, 0xC0, 0xC4, 0xD9,   // 1: single lines
+    0xD5, 0xCD, 0xB8, 0xB3, 0xB3, 0xD4, 0xCD, 0xBE,   // 2: double across, single down
+    0xD6, 0xC4, 0xB7, 0xBA, 0xBA, 0xD3, 0xC4, 0xBD,   // 3: single across, double down
+    0xC9, 0xCD, 0xBB, 0xBA, 0xBA, 0xC8, 0xCD, 0xBC,   // 4: double lines
+    0xDB, 0xDF, 0xDB, 0xDB, 0xDB, 0xDB, 0xDC, 0xDB,   // 5: half blocks top and bottom
+    0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB,   // 6: full blocks
+    0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,   // 0: blank
+};
+
+namespace {
+
+constexpr std::uint16_t MaxBoxText = 60;
+constexpr std::int16_t ShadowForeground = 7;
+constexpr std::int16_t ShadowBackground = 0;
+
+enum FramePart { TopLeft, TopFill, TopRight, LeftSide, RightSide, BottomLeft, BottomFill, BottomRight };
+
+void WriteBoxLine(std::int16_t row, std::int16_t column, const Text& line)
+{
+    if (column != 0) {
+        MoveCursor(row, column);
+        WriteText(line);
+    } else {
+        PrintCentred(row, line);
+    }
+}
+
+Text BorderLine(std::int16_t b, FramePart left, FramePart fill, FramePart right, std::int16_t width)
+{
+    Text line;
+    Append(line, FrameChars[b + left]);
+    for (std::int16_t i = 0; i < width; ++i)
+        Append(line, FrameChars[b + fill]);
+    Append(line, FrameChars[b + right]);
+    return line;
+}
+
+// Rewrites each cell's own character in the current colour, so only the
+// colour changes; the cursor moves right one cell per cell.
+void RecolourCells(std::int16_t count)
+{
+    for (std::int16_t i = 0; i < count; ++i) {
+        Text cell;
+        Append(cell, static_cast<unsigned char>(ReadCellChar(CursorRow(), CursorColumn())));
+        WriteText(cell);
+    }
+}
+
+void ShadeCells(std::int16_t count, std::int16_t f, std::int16_t g)
+{
+    SetTextColour(ShadowForeground, ShadowBackground);
+    RecolourCells(count);
+    SetTextColour(f, g);
+}
+
+} // namespace
+
+std::int16_t BoxStyle(std::int16_t style)
+{
+    return (style >= 1 && style <= 6) ? static_cast<std::int16_t>(8 * (style - 1) + 1) : 49;
+}
+
+void DrawBox(std::int16_t row, std::int16_t column, Text& text, std::int16_t style,
+             std::int16_t shadow, std::int16_t extraLines)
+{
+    if (text.length > MaxBoxText)
+        text.length = MaxBoxText;
+    const std::int16_t width = static_cast<std::int16_t>(text.length + 4);
+    // FrameChars is 1-based and FramePart 0-based, hence the - 1.
+    const std::int16_t b = static_cast<std::int16_t>(BoxStyle(style) - 1);
+
+    Text top = BorderLine(b, TopLeft, TopFill, TopRight, width);
+    WriteBoxLine(row, column, top);
+
+    // The colour in force is recovered from the cell just written, since the
+    // console offers no way to read the current attribute.
+    std::int16_t f = 0;
+    std::int16_t g = 0;
+    SplitAttribute(f, g, ReadCellAttribute(CursorRow(), static_cast<std::int16_t>(CursorColumn() - 1)));
+
+    Text body;
+    Append(body, FrameChars[b + LeftSide]);
+    Append(body, "  ");
+    Append(body, text);
+    Append(body, "  ");
+    Append(body, FrameChars[b + RightSide]);
+
+    // An int, so that the largest extraLines cannot wrap the counter.
+    int k = 1;
+    for (; k <= extraLines + 1; ++k) {
+        WriteBoxLine(static_cast<std::int16_t>(row + k), column, body);
+        if (shadow != 0)
+            ShadeCells(2, f, g);
+    }
+
+    Text bottom = BorderLine(b, BottomLeft, BottomFill, BottomRight, width);
+    WriteBoxLine(static_cast<std::int16_t>(row + k), column, bottom);
+    if (shadow != 0) {
+        SetTextColour(ShadowForeground, ShadowBackground);
+        RecolourCells(2);
+        const std::int16_t left = column != 0 ? column : CentreColumn(bottom);
+        MoveCursor(static_cast<std::int16_t>(row + k + 1), static_cast<std::int16_t>(left + 2));
+        RecolourCells(static_cast<std::int16_t>(width + 2));
+        SetTextColour(f, g);
+    }
+}

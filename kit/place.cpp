@@ -1,0 +1,42 @@
+// Placement helpers over the console.
+#include "kit/place.h"
+
+#include "console/console.h"
+
+namespace {
+constexpr std::int16_t ScreenCentre = 41;
+}
+
+void SetColours(std::int16_t foreground, std::int16_t background)
+{
+    SetTextColour(foreground, background);
+}
+
+std::int16_t CentreColumn(const Text& text)
+{
+    return static_cast<std::int16_t>(ScreenCentre - static_cast<std::int16_t>(text.length) / 2);
+}
+
+void PrintCentred(std::int16_t row, const Text& text)
+{
+    MoveCursor(row, CentreColumn(text));
+    WriteText(text);
+}
+
+void PadToWidth(std::int16_t width, Text& text)
+{
+    // A text at capacity cannot grow; stop rather than loop for ever.
+    while (static_cast<std::int16_t>(text.length) < width && text.length + 2 <= Text::Capacity) {
+        Text wider;
+        Append(wider, static_cast<unsigned char>(' '));
+        Append(wider, text);
+        Append(wider, static_cast<unsigned char>(' '));
+        text = wider;
+    }
+}
+
+void SplitAttribute(std::int16_t& foreground, std::int16_t& background, std::int16_t attribute)
+{
+    foreground = static_cast<std::int16_t>((attribute & 0x80) / 8 + (attribute & 15));
+    background = static_cast<std::int16_t>((attribute & 0x70) / 16);
+}

@@ -1,0 +1,53 @@
+// WaitForKey and ChooseKey: flush, wait, Esc ends the program.
+//
+// The waits are plain polling loops, as on DOS where nothing else runs;
+// a backend that shares its processor lets PollKey itself block briefly.
+#include "kit/prompt.h"
+
+#include "console/console.h"
+
+Text LastKey;
+
+namespace {
+
+constexpr unsigned char EscByte = 27;
+
+Text ReadFreshKey()
+{
+    while (PollKey().length != 0) {
+    }
+    Text key;
+    do {
+        key = PollKey();
+    } while (key.length == 0);
+    return key;
+}
+
+// Only the one-byte key 27 is Esc; an extended key 0,27 is not.
+void EndOnEsc(const Text& key)
+{
+    if (key.length == 1 && key.bytes[0] == EscByte)
+        EndProgram();
+}
+
+} // namespace
+
+void WaitForKey()
+{
+    Text key = ReadFreshKey();
+    EndOnEsc(key);
+}
+
+std::int16_t ChooseKey(const Text& choices)
+{
+    LastKey = ReadFreshKey();
+    EndOnEsc(LastKey);
+    for (int start = 0; start + LastKey.length <= choices.length; ++start) {
+        int matched = 0;
+        while (matched < LastKey.length && choices.bytes[start + matched] == LastKey.bytes[matched])
+            ++matched;
+        if (matched == LastKey.length)
+            return static_cast<std::int16_t>(start + 1);
+    }
+    return 0;
+}

@@ -1,0 +1,54 @@
+// The fixed-capacity byte string that carries every text of the program.
+//
+// No heap: the same code is compiled freestanding for DOS. Bytes are stored
+// as they are (code page 437 on the PC), with no terminator and no encoding.
+// Capacity is 255 bytes; anything that would grow a text past that is cut at
+// the capacity, silently, the way a fixed-length BASIC string would be.
+#pragma once
+
+#include <cstdint>
+
+struct Text {
+    static constexpr std::uint16_t Capacity = 255;
+    std::uint16_t length = 0;
+    unsigned char bytes[Capacity];
+};
+
+inline void Clear(Text& text) { text.length = 0; }
+
+inline void Append(Text& text, unsigned char byte)
+{
+    if (text.length < Text::Capacity)
+        text.bytes[text.length++] = byte;
+}
+
+inline void Append(Text& text, const Text& tail)
+{
+    for (std::uint16_t i = 0; i < tail.length; ++i)
+        Append(text, tail.bytes[i]);
+}
+
+// A literal is taken up to its terminating zero; use Append(text, byte) for
+// a text that must hold byte 0.
+inline void Append(Text& text, const char* literal)
+{
+    while (*literal != 0)
+        Append(text, static_cast<unsigned char>(*literal++));
+}
+
+inline Text MakeText(const char* literal)
+{
+    Text text;
+    Append(text, literal);
+    return text;
+}
+
+inline bool operator==(const Text& a, const Text& b)
+{
+    if (a.length != b.length)
+        return false;
+    for (std::uint16_t i = 0; i < a.length; ++i)
+        if (a.bytes[i] != b.bytes[i])
+            return false;
+    return true;
+}

@@ -1,0 +1,12 @@
+// Byte access to the serial-port table at 0040:0000 to 0040:0007.
+//
+// Single bytes only: the table is shared with the BIOS and resident
+// programs, and the PC layer must never touch it as a 16-bit word.
+// The PC build links bda_pc.cpp (segment 0x0040 itself); the host build
+// links bda_host.cpp (an 8-byte store that lasts for the run).
+#pragma once
+
+#include <cstdint>
+
+std::uint8_t ReadTableByte(std::uint16_t offset);              // offset 0 to 7
+void WriteTableByte(std::uint16_t offset, std::uint8_t value); // offset 0 to 7

@@ -1,0 +1,23 @@
+// The BIOS serial-port table: four little-endian words at 0040:0000, one per
+// COM port, 0 where the BIOS lists no port. Nothing here touches a port.
+#pragma once
+
+#include <cstdint>
+
+#include "kit/text.h"
+
+// Indexed 1 to 4 by COM number; element 0 is unused. A slot is taken over
+// bit for bit, so FF FF reads as -1.
+using PortAddress = std::int16_t[5];
+
+void ReadPortTable(PortAddress& portAddress);
+
+// Writes value at offset and offset + 1 of the table, low byte first.
+void PokeWord(std::int16_t offset, std::int16_t value);
+
+// The conventional base address of a slot (COM1 3F8, COM2 2F8, COM3 3E8,
+// COM4 2E8) as upper-case hex text; empty for any other slot.
+Text StandardAddress(std::int16_t slot);
+
+// Writes StandardAddress(slot) into the slot; nothing for a slot outside 1 to 4.
+void FillSlot(std::int16_t slot);
