@@ -7,7 +7,7 @@ foreach(source IN LISTS sources)
   get_filename_component(name ${source} NAME_WE)
   execute_process(
     COMMAND ${CXX} -std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti
-            -fno-pic -Wall -Wextra -Werror -I${SOURCE_DIR} -c ${SOURCE_DIR}/${source} -o ${out_dir}/${name}.o
+            -fno-pic -DCOMTAB_VERSION="${VERSION}" -Wall -Wextra -Werror -I${SOURCE_DIR} -c ${SOURCE_DIR}/${source} -o ${out_dir}/${name}.o
     RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "${source} does not build freestanding for 16-bit")

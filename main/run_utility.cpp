@@ -1,0 +1,256 @@
+// The main sequence: survey the serial-port table, offer to fill each empty
+// slot, write the accepted ones, offer to show the table again, say farewell.
+//
+// Every row and column below is fixed; centred items take their column from
+// the length of their text, so the texts are part of the screen layout.
+#include "main/run_utility.h"
+
+#include "console/console.h"
+#include "kit/box.h"
+#include "kit/place.h"
+#include "kit/prompt.h"
+#include "ports/port_table.h"
+
+namespace {
+
+// Colour numbers of the 16-colour text palette.
+enum Colour : std::int16_t {
+    Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4,
+    LightCyan = 11, LightRed = 12, LightMagenta = 13, Yellow = 14, BrightWhite = 15,
+    Grey = 7,
+};
+
+constexpr std::int16_t SlotCount = 4;
+
+const char SurveyTitle[] = "BIOS Address of COM Port(s)";
+const char SurveyLineStart[] = "COM Port";
+const char SurveyLineFound[] = " Address is ";
+const char SurveyLineEmpty[] = " NOT Found  000";
+const char FillQuestion[] = "Do you want to FILL the EMPTY COM";
+const char FillPromptMiddle[] = " PRESS: 'Y' or {Enter} for Yes, or 'N' for NO ";
+const char KeyHint[] = "PRESS: A Key to continue or <Esc> to END";
+const char ConfirmStart[] = "COM Port Number";
+const char ConfirmEnd[] = " being SET!";
+const char RedisplayOffer[] = "We have reset at least One COM Port";
+const char RedisplayQuestion[] = "Do you want to redisplay the COM Port Settings";
+const char FarewellMiddle[] = " COM Program Ends ";
+constexpr unsigned char BlackSquare = 0xFE;
+constexpr unsigned char LeftGuillemet = 0xAE;
+constexpr unsigned char RightGuillemet = 0xAF;
+constexpr unsigned char CarriageReturn = 13;
+
+// The farewell box's geometry follows this text's length: keep it 37 bytes.
+const char CreditLine[] = "comtab " COMTAB_VERSION ": BIOS serial port table";
+static_assert(sizeof CreditLine - 1 == 37, "the credit line must be 37 bytes long");
+
+// Kept across restarts: the redisplay offer sizes its panel from the title
+// text that the last fill question left behind.
+Text PanelText;
+Text TitleText;
+Text LineText;
+Text HintText;
+Text BlankText;
+
+struct Pass {
+    std::int16_t portAddress[SlotCount + 1];
+    std::int16_t emptySlot[SlotCount + 1];
+    std::int16_t fillChoice[SlotCount + 1];
+};
+
+Text ChoiceKeys()
+{
+    Text keys = MakeText("yY");
+    Append(keys, CarriageReturn);
+    Append(keys, "nN");
+    return keys;
+}
+
+Text Spaces(std::uint16_t count)
+{
+    Text text;
+    for (std::uint16_t i = 0; i < count; ++i)
+        Append(text, static_cast<unsigned char>(' '));
+    return text;
+}
+
+// " 1": the digit behind the place a sign would take.
+void AppendSlotNumber(Text& text, std::int16_t slot)
+{
+    Append(text, static_cast<unsigned char>(' '));
+    Append(text, static_cast<unsigned char>('0' + slot));
+}
+
+// Upper-case hex of the slot value taken as unsigned, without leading zeros.
+void AppendHexAddress(Text& text, std::int16_t value)
+{
+    const auto word = static_cast<std::uint16_t>(value);
+    bool started = false;
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        const unsigned digit = (word >> shift) & 15;
+        if (digit != 0 || started || shift == 0) {
+            Append(text, static_cast<unsigned char>(digit < 10 ? '0' + digit : 'A' + digit - 10));
+            started = true;
+        }
+    }
+}
+
+bool IsYes(std::int16_t answer) { return answer > 0 && answer < 4; }
+
+void StartPass(Pass& pass)
+{
+    SetColours(BrightWhite, Blue);
+    ClearScreen();
+    HideCursor();
+    pass = Pass{};
+    ReadPortTable(pass.portAddress);
+}
+
+void ShowSurvey(Pass& pass)
+{
+    PanelText = Spaces(30);
+    SetColours(BrightWhite, Red);
+    DrawBox(3, 0, PanelText, 2, 1, 5);
+
+    TitleText = MakeText(SurveyTitle);
+    PadToWidth(30, TitleText);
+    SetColours(LightRed, Black);
+    PrintCentred(3, TitleText);
+
+    for (std::int16_t i = 1; i <= SlotCount; ++i) {
+        LineText = MakeText(SurveyLineStart);
+        AppendSlotNumber(LineText, i);
+        if (pass.portAddress[i] != 0) {
+            SetColours(Yellow, Red);
+            Append(LineText, SurveyLineFound);
+            AppendHexAddress(LineText, pass.portAddress[i]);
+        } else {
+            SetColours(LightCyan, Black);
+            Append(LineText, SurveyLineEmpty);
+            pass.emptySlot[i] = i;
+        }
+        PrintCentred(static_cast<std::int16_t>(i + 4), LineText);
+        SetColours(BrightWhite, Blue);
+    }
+}
+
+void WriteAnswer(const char* answer)
+{
+    MoveCursor(18, 40);
+    WriteLine(MakeText(answer));
+}
+
+void ConfirmFill(std::int16_t slot)
+{
+    HintText = MakeText(KeyHint);
+    LineText = MakeText(ConfirmStart);
+    AppendSlotNumber(LineText, slot);
+    Append(LineText, ConfirmEnd);
+    BlankText = Spaces(HintText.length);
+
+    SetColours(LightCyan, Cyan);
+    DrawBox(21, 0, BlankText, 3, 0, 1);
+    PrintCentred(22, LineText);
+    SetColours(Yellow, Cyan);
+    PrintCentred(23, HintText);
+    Beep();
+    WaitForKey();
+}
+
+// Asks about one empty slot; true when the user accepts filling it.
+bool OfferFill(std::int16_t slot)
+{
+    PanelText = MakeText(FillQuestion);
+    Append(PanelText, static_cast<unsigned char>('0' + slot));
+    SetColours(LightCyan, Cyan);
+    DrawBox(13, 0, PanelText, 5, 1, 0);
+
+    Clear(TitleText);
+    Append(TitleText, BlackSquare);
+    Append(TitleText, FillPromptMiddle);
+    Append(TitleText, BlackSquare);
+    PadToWidth(26, TitleText);
+    SetColours(BrightWhite, Green);
+    PrintCentred(12, TitleText);
+
+    Clear(BlankText);
+    DrawBox(17, 0, BlankText, 1, 1, 0);
+
+    if (IsYes(ChooseKey(ChoiceKeys()))) {
+        WriteAnswer("Y");
+        ConfirmFill(slot);
+        return true;
+    }
+    WriteAnswer("N");
+    return false;
+}
+
+// True when the user asks to see the table again.
+bool OfferRedisplay()
+{
+    SetColours(BrightWhite, Blue);
+    ClearScreen();
+    PanelText = MakeText(RedisplayOffer);
+    const Text question = MakeText(RedisplayQuestion);
+    const Text third = TitleText;
+    BlankText = Spaces(third.length);
+    SetColours(BrightWhite, Red);
+    DrawBox(8, 0, BlankText, 5, 1, 2);
+
+    SetColours(Yellow, Red);
+    PrintCentred(9, PanelText);
+    PrintCentred(10, question);
+    SetColours(BrightWhite, Red);
+    PrintCentred(11, third);
+    return IsYes(ChooseKey(ChoiceKeys()));
+}
+
+[[noreturn]] void SayFarewell()
+{
+    SetColours(BrightWhite, Green);
+    Clear(PanelText);
+    Append(PanelText, LeftGuillemet);
+    Append(PanelText, FarewellMiddle);
+    Append(PanelText, RightGuillemet);
+    DrawBox(20, 10, PanelText, 5, 1, 0);
+
+    SetColours(LightMagenta, Red);
+    PanelText = MakeText(CreditLine);
+    PadToWidth(44, PanelText);
+    PrintCentred(16, PanelText);
+    DrawBox(15, 0, PanelText, 1, 1, 0);
+
+    WaitForKey();
+    SetColours(Grey, Black);
+    ShowCursor();
+    EndProgram();
+}
+
+// One pass from the survey to the redisplay offer; true to start again.
+bool RunPass()
+{
+    Pass pass;
+    StartPass(pass);
+    ShowSurvey(pass);
+    for (std::int16_t i = 1; i <= SlotCount; ++i)
+        pass.fillChoice[i] = (pass.emptySlot[i] != 0 && OfferFill(i)) ? -1 : 0;
+
+    // Nothing is written until every question is answered, so Esc during
+    // the questions leaves the table as it was.
+    for (std::int16_t i = 1; i <= SlotCount; ++i)
+        if (pass.fillChoice[i] == -1)
+            FillSlot(i);
+
+    for (std::int16_t i = 1; i <= SlotCount; ++i)
+        if (pass.fillChoice[i] == -1 && OfferRedisplay())
+            return true;
+    return false;
+}
+
+} // namespace
+
+void RunUtility()
+{
+    while (RunPass()) {
+    }
+    SayFarewell();
+}
