@@ -74,8 +74,7 @@ void DrawBox(std::int16_t row, std::int16_t column, Text& text, std::int16_t sty
     if (text.length > MaxBoxText)
         text.length = MaxBoxText;
     const std::int16_t width = static_cast<std::int16_t>(text.length + 4);
-    // FrameChars is 1-based and FramePart 0-based, hence the - 1.
-    const std::int16_t b = static_cast<std::int16_t>(BoxStyle(style) - 1);
+    const std::int16_t b = BoxStyle(style);
 
     Text top = BorderLine(b, TopLeft, TopFill, TopRight, width);
     WriteBoxLine(row, column, top);

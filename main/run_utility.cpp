@@ -40,7 +40,7 @@ constexpr unsigned char RightGuillemet = 0xAF;
 constexpr unsigned char CarriageReturn = 13;
 
 // The farewell box's geometry follows this text's length: keep it 37 bytes.
-const char CreditLine[] = "comtab " COMTAB_VERSION ": BIOS serial port table";
+const char CreditLine[] = "comtab " COMTAB_VERSION " - BIOS serial port table";
 static_assert(sizeof CreditLine - 1 == 37, "the credit line must be 37 bytes long");
 
 // Kept across restarts: the redisplay offer sizes its panel from the title
