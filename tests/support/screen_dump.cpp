@@ -79,8 +79,18 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
     for (std::size_t i = 0; i < want.size() || i < got.size(); ++i) {
         const std::string w = i < want.size() ? want[i] : "<none>";
         const std::string g = i < got.size() ? got[i] : "<none>";
-        if (w != g)
-            return "line " + std::to_string(i + 1) + ":\n  expected: " + w + "\n  actual:   " + g;
+        if (w == g)
+            continue;
+        // Count characters, not bytes: screen lines hold UTF-8 glyphs.
+        std::size_t at = 0;
+        int column = 1;
+        while (at < w.size() && at < g.size() && w[at] == g[at]) {
+            ++at;
+            if ((static_cast<unsigned char>(w[at]) & 0xC0) != 0x80)
+                ++column;
+        }
+        return "line " + std::to_string(i + 1) + ", column " + std::to_string(column) +
+               ":\n  expected: " + w + "\n  actual:   " + g;
     }
     return "";
 }

@@ -106,6 +106,8 @@ std::string Describe(const Cell& cell)
     return buffer;
 }
 
+void PrintTo(const BoxCase& b, std::ostream* os) { *os << b.name; }
+
 } // namespace
 
 class DrawBoxCase : public ::testing::TestWithParam<BoxCase> {};

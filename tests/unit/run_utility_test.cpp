@@ -1,10 +1,11 @@
 // Whole runs of the main sequence on the test console, one per scenario of
 // tests/scenarios.txt, each checked against its expected end screen in
 // tests/fixtures/NAME.txt: every cell of rows 1 to 25, the table bytes, the
-// cursor and the bells. COMTAB_UPDATE_FIXTURES=1 rewrites the fixtures;
+// cursor, the bells and the colour in force at the end. COMTAB_UPDATE_FIXTURES=1 rewrites the fixtures;
 // read every rewritten one before committing it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -48,12 +49,19 @@ int AttributeAt(int row, int column) { return EmulatedScreen.cells[row - 1][colu
 
 } // namespace
 
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+
 class WholeRun : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(WholeRun, EndsWithTheExpectedScreen)
 {
     const Scenario& s = GetParam();
-    const std::string actual = EmulateRun(s.table, s.keys);
+    // The colour in force at the end is the program's own; only the host
+    // test console can see it, so it follows the shared dump.
+    std::string actual = EmulateRun(s.table, s.keys);
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "colour: %02X\n", EmulatedScreen.attribute);
+    actual += colour;
     const std::string path = SourceDir + "/tests/fixtures/" + s.name + ".txt";
     if (std::getenv("COMTAB_UPDATE_FIXTURES")) {
         std::ofstream(path, std::ios::binary) << actual;
