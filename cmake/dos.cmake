@@ -1,0 +1,33 @@
+# The DOS build: COMTAB.COM from the shared sources with the PC console and
+# the PC table access, and HARNESS.COM, the program that runs it under test
+# in DOSBox. Both are flat .COM files laid out by main/dos/com.ld.
+enable_language(ASM)
+
+set(com_linker_script ${CMAKE_SOURCE_DIR}/main/dos/com.ld)
+
+# Size comes first in a .COM: whole-program optimisation for size, whatever
+# the build type asks for.
+function(add_com_program target output)
+  add_executable(${target} ${ARGN} main/dos/memory_routines.cpp)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${output} SUFFIX .COM
+                        LINK_DEPENDS ${com_linker_script})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${target} PRIVATE COMTAB_VERSION="${PROJECT_VERSION}")
+  target_compile_options(${target} PRIVATE
+    $<$<COMPILE_LANGUAGE:CXX>:-Oz -flto -fno-inline-functions-called-once -Wall -Wextra -Werror>)
+  target_link_options(${target} PRIVATE
+    -Oz -flto -fno-inline-functions-called-once -T ${com_linker_script}
+    -Wl,-Map=${CMAKE_CURRENT_BINARY_DIR}/${output}.map)
+endfunction()
+
+add_com_program(comtab_com COMTAB
+  main/dos/crt0.S main/dos/dos_main.cpp
+  console/pc/console_pc.cpp ports/bda_pc.cpp
+  kit/place.cpp kit/box.cpp kit/prompt.cpp
+  ports/port_table.cpp
+  main/run_utility.cpp)
+
+add_com_program(harness_com HARNESS
+  tests/dos/harness/start.S tests/dos/harness/hooks.S
+  tests/dos/harness/harness_main.cpp tests/dos/harness/job.cpp
+  ports/bda_pc.cpp)

@@ -1,0 +1,41 @@
+/* A flat .COM: DOS loads the file at offset 0100h of a segment that CS, DS,
+   ES and SS share, and jumps to its first byte. So the start-up code comes
+   first, every address is an offset from 0100h, and .bss is left out of the
+   file for the start-up code to zero. */
+OUTPUT_FORMAT(binary)
+OUTPUT_ARCH(i386)
+ENTRY(_start)
+
+SECTIONS
+{
+    . = 0x100;
+    .text : {
+        KEEP(*(.startup))
+        *(.text .text.*)
+    }
+    .rodata : {
+        *(.rodata .rodata.*)
+    }
+    .data : {
+        *(.data .data.*)
+        /* Static constructors: the start-up code calls each in turn. */
+        . = ALIGN(4);
+        __init_array_start = .;
+        KEEP(*(.init_array .init_array.* .ctors .ctors.*))
+        __init_array_end = .;
+    }
+    .bss (NOLOAD) : {
+        __bss_start = .;
+        *(.bss .bss.*)
+        *(COMMON)
+        __bss_end = .;
+    }
+    /DISCARD/ : {
+        *(.eh_frame*)
+        *(.comment)
+        *(.note*)
+    }
+}
+
+/* The stack grows down from the top of the 64 KB segment. */
+ASSERT(__bss_end <= 0xF000, "the program leaves too little of its segment for the stack")

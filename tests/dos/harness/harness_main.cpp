@@ -1,0 +1,138 @@
+// HARNESS.COM: runs COMTAB.COM once under scripted keys and records the end.
+//
+// Reads JOB.TXT, writes the table into the BIOS data area, hooks INT 21h
+// (keys) and INT 10h (bells), EXECs the program, puts the vectors back and
+// writes DUMP.BIN. The harness itself draws nothing, so the screen it dumps
+// is the program's.
+#include "console/pc/video_bios.h"
+#include "ports/bda.h"
+#include "tests/dos/harness/dos_services.h"
+#include "tests/dos/harness/dump.h"
+#include "tests/dos/harness/hooks.h"
+#include "tests/dos/harness/job.h"
+
+extern "C" int HarnessMain();
+
+namespace {
+
+constexpr std::uint8_t DosVector = 0x21;
+constexpr std::uint8_t VideoVector = 0x10;
+constexpr std::uint16_t TextScreenSegment = 0xB800;
+constexpr std::uint16_t JobCapacity = 4096;
+constexpr std::uint16_t FirstFcb = 0x5C;    // in our PSP
+constexpr std::uint16_t SecondFcb = 0x6C;
+
+const char JobPath[] = "JOB.TXT";
+const char DumpPath[] = "DUMP.BIN";
+const char ChildPath[] = "COMTAB.COM";
+const unsigned char EmptyTail[] = {0, 0x0D};   // length byte, text, CR
+
+char JobText[JobCapacity];
+Dump Result;
+
+bool ReadJob(Job& job)
+{
+    const std::int16_t handle = Dos::OpenFile(JobPath);
+    if (handle < 0)
+        return false;
+    const std::int16_t length = Dos::ReadFile(handle, JobText, JobCapacity);
+    Dos::CloseFile(handle);
+    return length > 0 && length < static_cast<std::int16_t>(JobCapacity) &&
+           ParseJob(JobText, static_cast<std::uint16_t>(length), job);
+}
+
+std::uint32_t FarPointer(void (*handler)())
+{
+    return static_cast<std::uint32_t>(Dos::CodeSegment()) << 16 |
+           static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(handler));
+}
+
+// FS, which the compiler never uses, reaches the text screen.
+void CopyTextScreen(std::uint8_t* out)
+{
+    for (std::uint16_t offset = 0; offset < sizeof Result.screen; ++offset) {
+        std::uint8_t byte;
+        asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0" : "=q"(byte) : "r"(TextScreenSegment), "b"(offset));
+        out[offset] = byte;
+    }
+}
+
+void RunProgram()
+{
+    ExecParameters parameters{};
+    const std::uint16_t segment = Dos::CodeSegment();
+    parameters.tailOffset = static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(EmptyTail));
+    parameters.tailSegment = segment;
+    parameters.fcb1Offset = FirstFcb;
+    parameters.fcb1Segment = segment;
+    parameters.fcb2Offset = SecondFcb;
+    parameters.fcb2Segment = segment;
+
+    OldDosVector = Dos::GetVector(DosVector);
+    OldVideoVector = Dos::GetVector(VideoVector);
+    Dos::SetVector(VideoVector, FarPointer(VideoHook));
+    Dos::SetVector(DosVector, FarPointer(DosHook));
+    const std::uint16_t error = RunChild(ChildPath, &parameters);
+    Dos::SetVector(DosVector, OldDosVector);
+    Dos::SetVector(VideoVector, OldVideoVector);
+
+    if (error != 0) {
+        Result.outcome = Outcome::ExecFailed;
+        Result.execError = static_cast<std::uint8_t>(error);
+        return;
+    }
+    const std::uint16_t code = Dos::ChildReturnCode();
+    Result.exitCode = static_cast<std::uint8_t>(code);
+    Result.endKind = static_cast<std::uint8_t>(code >> 8);
+    Result.outcome = HookKeysRanOut ? Outcome::KeysRanOut : Outcome::Ended;
+}
+
+void RecordScreen()
+{
+    CopyTextScreen(Result.screen);
+    const VideoBios::CursorState cursor = VideoBios::ReadCursor();
+    Result.cursorRow = cursor.row;
+    Result.cursorColumn = cursor.column;
+    Result.cursorStart = cursor.startLine;
+    Result.cursorEnd = cursor.endLine;
+    const VideoBios::VideoMode mode = VideoBios::ReadVideoMode();
+    Result.videoMode = mode.mode;
+    Result.columns = mode.columns;
+    Result.lastRow = VideoBios::LastRowNumber();
+    Result.egaPresent = VideoBios::EgaPresent() ? 1 : 0;
+}
+
+bool WriteDump()
+{
+    const std::int16_t handle = Dos::CreateFile(DumpPath);
+    if (handle < 0)
+        return false;
+    const std::int16_t written = Dos::WriteFile(handle, &Result, sizeof Result);
+    Dos::CloseFile(handle);
+    return written == static_cast<std::int16_t>(sizeof Result);
+}
+
+} // namespace
+
+int HarnessMain()
+{
+    Result.magic[0] = 'C';
+    Result.magic[1] = 'T';
+    Result.magic[2] = 'D';
+    Result.magic[3] = '1';
+    Job job{};
+    if (ReadJob(job)) {
+        for (std::uint16_t i = 0; i < 8; ++i)
+            WriteTableByte(i, job.table[i]);
+        HookIdleLimit = job.idleLimit;
+        RunProgram();
+    } else {
+        Result.outcome = Outcome::BadJob;
+    }
+    RecordScreen();
+    for (std::uint16_t i = 0; i < 8; ++i)
+        Result.table[i] = ReadTableByte(i);
+    Result.keysUsed = HookNextKey;
+    Result.bells = HookBells;
+    return WriteDump() ? 0 : 1;
+}

@@ -1,0 +1,117 @@
+// Reading the job file into the job and the hooks' key script.
+#include "tests/dos/harness/job.h"
+
+#include "tests/dos/harness/hooks.h"
+
+namespace {
+
+struct Words {
+    const char* next;
+    const char* end;
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The next word, or an empty one at the end of the text.
+Words NextWord(Words& words)
+{
+    while (words.next < words.end && IsBlank(*words.next))
+        ++words.next;
+    Words word{words.next, words.next};
+    while (words.next < words.end && !IsBlank(*words.next))
+        ++words.next;
+    word.end = words.next;
+    return word;
+}
+
+bool Is(const Words& word, const char* literal)
+{
+    const char* c = word.next;
+    for (; c < word.end && *literal != 0; ++c, ++literal)
+        if (*c != *literal)
+            return false;
+    return c == word.end && *literal == 0;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+bool HexByte(const Words& word, std::uint8_t& value)
+{
+    if (word.end - word.next != 2 || HexDigit(word.next[0]) < 0 || HexDigit(word.next[1]) < 0)
+        return false;
+    value = static_cast<std::uint8_t>(HexDigit(word.next[0]) << 4 | HexDigit(word.next[1]));
+    return true;
+}
+
+bool Decimal(const Words& word, std::uint16_t& value)
+{
+    if (word.next == word.end)
+        return false;
+    value = 0;
+    for (const char* c = word.next; c < word.end; ++c) {
+        if (*c < '0' || *c > '9')
+            return false;
+        value = static_cast<std::uint16_t>(value * 10 + (*c - '0'));
+    }
+    return true;
+}
+
+// "wait|ahead BYTE [BYTE]": two bytes only for an extended key, 00 first.
+bool ParseKey(Words& words)
+{
+    const Words arrival = NextWord(words);
+    std::uint8_t flags = 0;
+    if (Is(arrival, "ahead"))
+        flags = KeyFlag::TypedAhead;
+    else if (!Is(arrival, "wait"))
+        return false;
+    std::uint8_t code = 0;
+    if (!HexByte(NextWord(words), code))
+        return false;
+    const Words rest = words;
+    std::uint8_t scan = 0;
+    if (code == 0 && HexByte(NextWord(words), scan)) {
+        code = scan;
+        flags |= KeyFlag::Extended;
+    } else {
+        words = rest;
+    }
+    if (HookKeyCount >= MaxHookKeys)
+        return false;
+    HookKeys[HookKeyCount++] = HookKey{code, flags};
+    return true;
+}
+
+} // namespace
+
+bool ParseJob(const char* text, std::uint16_t length, Job& job)
+{
+    Words words{text, text + length};
+    bool haveTable = false;
+    bool haveLimit = false;
+    HookKeyCount = 0;
+    for (Words word = NextWord(words); word.next != word.end; word = NextWord(words)) {
+        if (Is(word, "idle-limit")) {
+            if (!Decimal(NextWord(words), job.idleLimit))
+                return false;
+            haveLimit = true;
+        } else if (Is(word, "table")) {
+            for (std::uint8_t& byte : job.table)
+                if (!HexByte(NextWord(words), byte))
+                    return false;
+            haveTable = true;
+        } else if (!Is(word, "key") || !ParseKey(words)) {
+            return false;
+        }
+    }
+    return haveTable && haveLimit;
+}

@@ -1,0 +1,368 @@
+#!/usr/bin/env python3
+"""Runs comtab's scenarios in real DOSBox, one headless DOSBox per run.
+
+  run_dosbox.py --scenario NAME --out DIR     writes DIR/NAME.txt (the dump in
+                                              the text form of the host tools)
+                                              and DIR/NAME.screen (the 4000
+                                              bytes at B800:0000)
+  run_dosbox.py --all --out DIR               every scenario of the file
+  run_dosbox.py --all --check                 the differential test: each DOS
+                                              dump must equal comtab_emulate's
+
+A run is named NAME or NAME@MACHINE, MACHINE being a DOSBox machine type
+(svga_s3 when none is given), e.g. --scenario all-empty-all-yes@cga.
+
+Each run gets its own temporary folder with COMTAB.COM, HARNESS.COM, the job
+file and a DOSBox configuration; HARNESS.COM writes DUMP.BIN there. Runs go
+in parallel. Exit status: 0 all well, 1 a run failed or differed, 2 bad use,
+77 dosbox is not installed (CTest counts that as skipped).
+"""
+
+import argparse
+import concurrent.futures
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+DEFAULT_MACHINE = "svga_s3"
+SKIPPED = 77
+
+
+class RunError(Exception):
+    pass
+
+
+# ---- Scenarios and key scripts, read as the host tools read them ----------
+
+def parse_table(text):
+    words = text.split()
+    if len(words) != 8 or any(not re.fullmatch(r"[0-9A-Fa-f]{2}", w) for w in words):
+        return None
+    return bytes(int(w, 16) for w in words)
+
+
+def load_scenarios(path):
+    scenarios = {}
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            stripped = line.strip(" \t\r\n")
+            if not stripped or stripped.startswith("#"):
+                continue
+            parts = line.rstrip("\r\n").split("|", 2)
+            if len(parts) != 3:
+                raise RunError(f"{path}:{number}: expected: name | table | keys")
+            table = parse_table(parts[1])
+            if table is None:
+                raise RunError(f"{path}:{number}: the table needs 8 hex bytes")
+            scenarios[parts[0].strip(" \t")] = (table, parts[2].strip(" \t\r"))
+    return scenarios
+
+
+NAMED_KEYS = {
+    "Enter": (False, 13), "Esc": (False, 27), "Space": (False, 32), "Tab": (False, 9),
+    "Backspace": (False, 8),
+    "Up": (True, 0x48), "Down": (True, 0x50), "Left": (True, 0x4B), "Right": (True, 0x4D),
+    "Home": (True, 0x47), "End": (True, 0x4F), "PgUp": (True, 0x49), "PgDn": (True, 0x51),
+    "Ins": (True, 0x52), "Del": (True, 0x53),
+    "F1": (True, 0x3B), "F2": (True, 0x3C), "F3": (True, 0x3D), "F4": (True, 0x3E),
+    "F5": (True, 0x3F), "F6": (True, 0x40), "F7": (True, 0x41), "F8": (True, 0x42),
+    "F9": (True, 0x43), "F10": (True, 0x44), "F11": (True, 0x85), "F12": (True, 0x86),
+}
+
+
+def word_to_key(word):
+    """The bytes PollKey returns for one word, or None for an unknown word."""
+    if len(word) == 1:
+        return word
+    name = word.decode("latin-1")
+    if name in NAMED_KEYS:
+        extended, code = NAMED_KEYS[name]
+        return bytes([0, code]) if extended else bytes([code])
+    if name[0] in "xe" and re.fullmatch(r"[0-9A-Fa-f]{2}", name[1:]):
+        code = int(name[1:], 16)
+        return bytes([0, code]) if name[0] == "e" else bytes([code])
+    return None
+
+
+def parse_key_script(script):
+    """[(key bytes, typed ahead)], by the rules of tests/support/key_script.h."""
+    keys = []
+    in_burst = False
+    # Bytes, split at the blanks a C++ stream skips, as the host parser does.
+    for word in script.encode("utf-8").split():
+        if word in (b"[", b"]"):
+            if in_burst == (word == b"["):
+                raise RunError(f"bad key script: unbalanced '{word.decode()}'")
+            in_burst = word == b"["
+            continue
+        key = word_to_key(word)
+        if key is None:
+            raise RunError(f"bad key script: unknown key word '{word.decode('utf-8', 'replace')}'")
+        keys.append((key, in_burst))
+    if in_burst:
+        raise RunError("bad key script: burst not closed")
+    return keys
+
+
+def idle_poll_limit():
+    """The host test console's limit, so that both runs end at the same poll."""
+    header = os.path.join(SOURCE_DIR, "tests", "support", "test_console.h")
+    with open(header, encoding="utf-8") as f:
+        found = re.search(r"IdlePollLimit\s*=\s*(\d+)", f.read())
+    if not found:
+        raise RunError(f"no IdlePollLimit in {header}")
+    return int(found.group(1))
+
+
+def job_text(table, keys, idle_limit):
+    lines = [f"idle-limit {idle_limit}", "table " + " ".join(f"{b:02X}" for b in table)]
+    for key, typed_ahead in keys:
+        if key == b"\0":
+            raise RunError("key byte 00 cannot be typed on DOS: it starts an extended key")
+        arrival = "ahead" if typed_ahead else "wait"
+        lines.append(f"key {arrival} " + " ".join(f"{b:02X}" for b in key))
+    return "\r\n".join(lines) + "\r\n"
+
+
+# ---- The dump, in the text form of tests/support/screen_dump.h ------------
+
+# Code page 437 as the host shows it: glyphs for the control bytes too, and
+# byte 0 as a blank. Bytes 20h to 7Eh and 80h up are Python's cp437.
+CONTROL_GLYPHS = (
+    "\u0020\u263A\u263B\u2665\u2666\u2663\u2660\u2022\u25D8\u25CB\u25D9\u2642\u2640\u266A\u266B\u263C"
+    "\u25BA\u25C4\u2195\u203C\u00B6\u00A7\u25AC\u21A8\u2191\u2193\u2192\u2190\u221F\u2194\u25B2\u25BC")
+CP437 = [CONTROL_GLYPHS[b] if b < 0x20 else "\u2302" if b == 0x7F else bytes([b]).decode("cp437")
+         for b in range(256)]
+LETTERS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+ROWS, COLUMNS = 25, 80
+
+DUMP_FORMAT = "<4s4000s4B8s2BHH2B3BB4x"   # tests/dos/harness/dump.h
+DUMP_SIZE = struct.calcsize(DUMP_FORMAT)
+OUTCOMES = {0: "ended", 1: "keys ran out", 2: "EXEC failed", 3: "bad job"}
+
+
+def parse_dump(data):
+    if len(data) != DUMP_SIZE or data[:4] != b"CTD1":
+        raise RunError(f"DUMP.BIN is not a dump ({len(data)} bytes)")
+    fields = struct.unpack(DUMP_FORMAT, data)
+    names = ("magic screen cursor_row cursor_column cursor_start cursor_end table exit_code end_kind "
+             "keys_used bells outcome exec_error video_mode columns last_row ega_present").split()
+    return dict(zip(names, fields))
+
+
+def format_screen(screen):
+    out = ["screen:\n"]
+    for r in range(ROWS):
+        out.append("".join(CP437[screen[(r * COLUMNS + c) * 2]] for c in range(COLUMNS)) + "\n")
+    letter_of = {}
+    legend = []
+    out.append("attributes:\n")
+    for r in range(ROWS):
+        line = []
+        for c in range(COLUMNS):
+            attribute = screen[(r * COLUMNS + c) * 2 + 1]
+            if attribute not in letter_of:
+                letter = LETTERS[len(letter_of)] if len(letter_of) < len(LETTERS) else "?"
+                letter_of[attribute] = letter
+                legend.append(f"{letter}={attribute:02X}")
+            line.append(letter_of[attribute])
+        out.append("".join(line) + "\n")
+    out.append("legend: " + " ".join(legend) + "\n")
+    return "".join(out)
+
+
+def format_run(dump):
+    hidden = "hidden" if dump["cursor_start"] & 0x20 else "shown"
+    return (f"outcome: {OUTCOMES[dump['outcome']]}\n"
+            "table:" + "".join(f" {b:02X}" for b in dump["table"]) + "\n"
+            f"cursor: {dump['cursor_row'] + 1} {dump['cursor_column'] + 1} {hidden}\n"
+            f"bells: {dump['bells']}\n" + format_screen(dump["screen"]))
+
+
+def first_difference(expected, actual):
+    want, got = expected.splitlines(), actual.splitlines()
+    for i in range(max(len(want), len(got))):
+        w = want[i] if i < len(want) else "<none>"
+        g = got[i] if i < len(got) else "<none>"
+        if w != g:
+            return f"line {i + 1}:\n  expected: {w}\n  actual:   {g}"
+    return ""
+
+
+# ---- One DOSBox run --------------------------------------------------------
+
+def dosbox_config(folder, machine, cycles):
+    # waitonerror off: an error must end DOSBox, not wait for a key.
+    return f"""[sdl]
+fullscreen=false
+output=surface
+waitonerror=false
+autolock=false
+[dosbox]
+machine={machine}
+memsize=16
+[cpu]
+core=normal
+cputype=386
+cycles=fixed {cycles}
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+tandy=off
+disney=false
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[midi]
+mpu401=none
+mididevice=none
+[ipx]
+ipx=false
+[autoexec]
+@echo off
+mount c "{folder}"
+c:
+HARNESS.COM
+exit
+"""
+
+
+def run_in_dosbox(options, table, keys, machine):
+    """Runs one job; returns the parsed dump."""
+    folder = tempfile.mkdtemp(prefix="comtab-dosbox-")
+    try:
+        for program in ("COMTAB.COM", "HARNESS.COM"):
+            shutil.copy(os.path.join(options.dos_dir, program), folder)
+        with open(os.path.join(folder, "JOB.TXT"), "w", newline="") as f:
+            f.write(job_text(table, keys, options.idle_limit))
+        config = os.path.join(folder, "dosbox.conf")
+        with open(config, "w") as f:
+            f.write(dosbox_config(folder, machine, options.cycles))
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=folder)
+        try:
+            done = subprocess.run([options.dosbox, "-conf", config], cwd=folder, env=env,
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                  stderr=subprocess.STDOUT, timeout=options.timeout)
+        except subprocess.TimeoutExpired:
+            raise RunError(f"DOSBox did not finish within {options.timeout} s")
+        log = done.stdout.decode("utf-8", "replace")
+        if "is not a valid value" in log:
+            raise RunError("DOSBox refused the configuration:\n" + log)
+        dump_path = next((os.path.join(folder, n) for n in os.listdir(folder) if n.upper() == "DUMP.BIN"), None)
+        if dump_path is None:
+            raise RunError(f"no DUMP.BIN (DOSBox exit status {done.returncode}):\n{log}")
+        with open(dump_path, "rb") as f:
+            dump = parse_dump(f.read())
+    finally:
+        if options.keep:
+            print(f"kept {folder}", file=sys.stderr)
+        else:
+            shutil.rmtree(folder, ignore_errors=True)
+    if dump["outcome"] not in (0, 1):
+        detail = f", DOS error {dump['exec_error']}" if dump["outcome"] == 2 else ""
+        raise RunError(f"harness: {OUTCOMES.get(dump['outcome'], 'unknown outcome')}{detail}")
+    if dump["exit_code"] != 0 or dump["end_kind"] != 0:
+        raise RunError(f"COMTAB.COM ended with code {dump['exit_code']}, kind {dump['end_kind']}")
+    return dump
+
+
+def emulated_dump(options, table, keys_text):
+    done = subprocess.run([options.emulate, " ".join(f"{b:02X}" for b in table), keys_text],
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=options.timeout)
+    if done.returncode != 0:
+        raise RunError(f"comtab_emulate failed: {done.stderr.decode(errors='replace')}")
+    return done.stdout.decode("utf-8")
+
+
+def run_one(options, scenarios, run_name):
+    """Returns (passed, report line)."""
+    name, _, machine = run_name.partition("@")
+    machine = machine or DEFAULT_MACHINE
+    started = time.monotonic()
+    try:
+        if name not in scenarios:
+            raise RunError("no such scenario")
+        table, keys_text = scenarios[name]
+        keys = parse_key_script(keys_text)
+        dump = run_in_dosbox(options, table, keys, machine)
+        text = format_run(dump)
+        if options.out:
+            with open(os.path.join(options.out, run_name + ".txt"), "w", encoding="utf-8") as f:
+                f.write(text)
+            with open(os.path.join(options.out, run_name + ".screen"), "wb") as f:
+                f.write(dump["screen"])
+        facts = (f"{time.monotonic() - started:.1f} s, keys {dump['keys_used']}/{len(keys)}, "
+                 f"EGA BIOS {'yes' if dump['ega_present'] else 'no'}")
+        if options.check:
+            difference = first_difference(emulated_dump(options, table, keys_text), text)
+            if difference:
+                return False, f"FAIL {run_name} ({facts}): the DOS dump differs from the emulated one at {difference}"
+        return True, f"{'PASS' if options.check else 'done'} {run_name} ({facts})"
+    except (RunError, OSError, subprocess.SubprocessError) as error:
+        return False, f"FAIL {run_name}: {error}"
+
+
+# ---- Command line ----------------------------------------------------------
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--scenario", action="append", default=[], metavar="NAME[@MACHINE]")
+    parser.add_argument("--all", action="store_true", help="every scenario, on the default machine")
+    parser.add_argument("--check", action="store_true", help="compare with comtab_emulate")
+    parser.add_argument("--out", help="folder for NAME.txt and NAME.screen")
+    parser.add_argument("--scenarios", default=os.path.join(SOURCE_DIR, "tests", "scenarios.txt"))
+    parser.add_argument("--dos-dir", default=os.path.join(SOURCE_DIR, "build", "dos"),
+                        help="folder holding COMTAB.COM and HARNESS.COM")
+    parser.add_argument("--emulate", default=os.path.join(SOURCE_DIR, "build", "default", "tests", "comtab_emulate"))
+    parser.add_argument("--dosbox", default="dosbox")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
+    parser.add_argument("--cycles", type=int, default=20000, help="DOSBox's fixed cycle count")
+    parser.add_argument("--timeout", type=float, default=60, help="seconds per DOSBox run")
+    parser.add_argument("--keep", action="store_true", help="keep the temporary folders")
+    options = parser.parse_args()
+
+    dosbox = shutil.which(options.dosbox)
+    if dosbox is None:
+        print(f"dosbox is not installed ('{options.dosbox}' not found): skipping the DOSBox runs. "
+              "On Debian: apt-get install dosbox")
+        return SKIPPED
+    options.dosbox = dosbox
+    try:
+        scenarios = load_scenarios(options.scenarios)
+        options.idle_limit = idle_poll_limit()
+    except (RunError, OSError) as error:
+        print(error, file=sys.stderr)
+        return 2
+    runs = (list(scenarios) if options.all else []) + options.scenario
+    if not runs:
+        parser.error("name a --scenario or give --all")
+    for needed in ("COMTAB.COM", "HARNESS.COM"):
+        if not os.path.isfile(os.path.join(options.dos_dir, needed)):
+            print(f"{needed} not found in {options.dos_dir} (build it with: make dos)", file=sys.stderr)
+            return 2
+    if options.check and not os.access(options.emulate, os.X_OK):
+        print(f"{options.emulate} not found (build the host side first)", file=sys.stderr)
+        return 2
+    if options.out:
+        os.makedirs(options.out, exist_ok=True)
+
+    started = time.monotonic()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
+        results = list(pool.map(lambda run: run_one(options, scenarios, run), runs))
+    for _, report in results:
+        print(report)
+    failed = sum(1 for passed, _ in results if not passed)
+    print(f"{len(runs)} DOSBox runs, {failed} failed, {time.monotonic() - started:.1f} s wall time")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
