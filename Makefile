@@ -21,3 +21,14 @@ test-sanitize:
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+
+# COMTAB.COM for DOS, and its size.
+dos:
+	cmake --preset dos >/dev/null
+	cmake --build --preset dos -j $(JOBS)
+	scripts/size-report
+
+# COMTAB.COM in a DOSBox window, for a person to try: type COMTAB to run it
+# again, EXIT to leave.
+dosbox: dos
+	dosbox -c 'mount c "$(CURDIR)/build/dos"' -c 'c:' -c 'COMTAB.COM'
