@@ -1,5 +1,5 @@
 # The README's commands. Each configures and builds what it needs first.
-.PHONY: run test test-plain test-sanitize build dos dosbox
+.PHONY: run test test-plain test-sanitize build dos dosbox screenshots dist
 
 JOBS ?= $(shell nproc)
 
@@ -32,3 +32,12 @@ dos:
 # again, EXIT to leave.
 dosbox: dos
 	dosbox -c 'mount c "$(CURDIR)/build/dos"' -c 'c:' -c 'COMTAB.COM'
+
+# The README's pictures, from the screens COMTAB.COM leaves in DOSBox.
+screenshots: build dos
+	tools/screenshot/make_screenshots.sh
+
+# dist/comtab-VERSION-dos.zip: COMTAB.COM and COMTAB.TXT for DOS users.
+dist:
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS) --target comtab_dist

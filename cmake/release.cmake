@@ -1,0 +1,50 @@
+# What a user gets from the host build: the manual page, COMTAB.COM with its
+# text file for DOS readers, the install layout and the DOS release zip.
+# Every file here takes its version from the project version, the one place
+# it is kept.
+include(GNUInstallDirs)
+include(ExternalProject)
+
+set(COMTAB_RELEASE_DIR ${CMAKE_BINARY_DIR}/release)
+
+configure_file(${CMAKE_SOURCE_DIR}/docs/comtab.1.in ${COMTAB_RELEASE_DIR}/comtab.1 @ONLY)
+
+# COMTAB.TXT is written in UTF-8 for its editors and made code page 437 with
+# CR LF ends for its readers.
+add_subdirectory(tools/dos_text)
+configure_file(${CMAKE_SOURCE_DIR}/dos/COMTAB.TXT.in ${COMTAB_RELEASE_DIR}/COMTAB.TXT.utf8 @ONLY)
+add_custom_command(OUTPUT ${COMTAB_RELEASE_DIR}/COMTAB.TXT
+  COMMAND comtab_dos_text ${COMTAB_RELEASE_DIR}/COMTAB.TXT.utf8 ${COMTAB_RELEASE_DIR}/COMTAB.TXT
+  DEPENDS comtab_dos_text ${COMTAB_RELEASE_DIR}/COMTAB.TXT.utf8
+  COMMENT "Making COMTAB.TXT")
+add_custom_target(comtab_dos_text_file ALL DEPENDS ${COMTAB_RELEASE_DIR}/COMTAB.TXT)
+
+# The DOS build is a cross build of its own (the dos preset); the host build
+# runs it too, in a folder of its own, so that installing and packing never
+# depend on an earlier `make dos`. It needs g++ with -m16, not DOSBox.
+set(COMTAB_DOS_COM ${CMAKE_BINARY_DIR}/dos/COMTAB.COM)
+ExternalProject_Add(comtab_dos
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}
+  BINARY_DIR ${CMAKE_BINARY_DIR}/dos
+  CMAKE_ARGS -DCOMTAB_DOS=ON -DCMAKE_BUILD_TYPE=MinSizeRel
+             -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/dos-toolchain.cmake
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target comtab_com
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${COMTAB_DOS_COM}
+  INSTALL_COMMAND "")
+
+if(TARGET comtab)
+  install(TARGETS comtab RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+install(FILES ${COMTAB_RELEASE_DIR}/comtab.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${COMTAB_DOS_COM} ${COMTAB_RELEASE_DIR}/COMTAB.TXT
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/comtab/dos)
+
+# `make dist`: the zip a DOS user downloads.
+set(COMTAB_DIST_ZIP ${CMAKE_SOURCE_DIR}/dist/comtab-${PROJECT_VERSION}-dos.zip)
+add_custom_target(comtab_dist
+  COMMAND ${CMAKE_COMMAND} -DZIP=${COMTAB_DIST_ZIP} -DSTAGE=${COMTAB_RELEASE_DIR}/zip
+          "-DFILES=${COMTAB_DOS_COM}\;${COMTAB_RELEASE_DIR}/COMTAB.TXT"
+          -P ${CMAKE_SOURCE_DIR}/cmake/dist-zip.cmake
+  DEPENDS comtab_dos comtab_dos_text_file
+  COMMENT "Packing ${COMTAB_DIST_ZIP}")
