@@ -12,18 +12,23 @@ constexpr std::uint8_t Blank = 0x20;
 constexpr std::uint8_t Bell = 0x07;
 constexpr std::uint8_t CarriageReturn = 0x0D;
 constexpr std::uint8_t LineFeed = 0x0A;
-constexpr std::uint8_t HiddenBit = 0x20;
+// In the shape word, start line high: its bit 0x20 hides the cursor; showing
+// it clears the start line's bits above 0x1F and keeps the end line.
+constexpr std::uint16_t HiddenBit = 0x2000;
+constexpr std::uint16_t ShownBits = 0x1FFF;
 constexpr std::uint8_t RowsWithoutEga = 25;
 
 std::uint8_t CurrentAttribute = 0x07;
 
-std::uint8_t ReadCell(std::int16_t row, std::int16_t column, bool attribute)
+// The cell's character in the low byte, its attribute in the high byte; the
+// BIOS reads only at the cursor, so the cursor goes there and back.
+std::uint16_t ReadCell(std::int16_t row, std::int16_t column)
 {
-    const VideoBios::CursorState saved = VideoBios::ReadCursor();
+    const std::uint16_t saved = VideoBios::ReadCursorPosition();
     MoveCursor(row, column);
     const std::uint16_t cell = VideoBios::ReadCharAndAttribute();
-    VideoBios::SetCursorPosition(saved.row, saved.column);
-    return static_cast<std::uint8_t>(attribute ? cell >> 8 : cell);
+    VideoBios::SetCursorPosition(saved);
+    return cell;
 }
 
 } // namespace
@@ -38,7 +43,8 @@ void SetTextColour(std::int16_t foreground, std::int16_t background)
 
 void MoveCursor(std::int16_t row, std::int16_t column)
 {
-    VideoBios::SetCursorPosition(static_cast<std::uint8_t>(row - 1), static_cast<std::uint8_t>(column - 1));
+    VideoBios::SetCursorPosition(
+        VideoBios::PositionOf(static_cast<std::uint8_t>(row - 1), static_cast<std::uint8_t>(column - 1)));
 }
 
 void WriteText(const Text& text)
@@ -64,27 +70,24 @@ void ClearScreen()
 {
     // Only an EGA or later BIOS keeps the row count; older ones have 25.
     const std::uint8_t lastRow = VideoBios::EgaPresent() ? VideoBios::LastRowNumber() : RowsWithoutEga - 1;
-    VideoBios::ClearWindow(CurrentAttribute, lastRow, static_cast<std::uint8_t>(VideoBios::ReadVideoMode().columns - 1));
-    VideoBios::SetCursorPosition(0, 0);
+    const std::uint8_t lastColumn = static_cast<std::uint8_t>(VideoBios::ReadVideoMode().columns - 1);
+    VideoBios::ClearWindow(CurrentAttribute, VideoBios::PositionOf(lastRow, lastColumn));
+    VideoBios::SetCursorPosition(VideoBios::PositionOf(0, 0));
 }
 
-std::int16_t CursorRow() { return static_cast<std::int16_t>(VideoBios::ReadCursor().row + 1); }
-std::int16_t CursorColumn() { return static_cast<std::int16_t>(VideoBios::ReadCursor().column + 1); }
+std::int16_t CursorRow() { return static_cast<std::int16_t>(VideoBios::RowOf(VideoBios::ReadCursorPosition()) + 1); }
 
-std::int16_t ReadCellChar(std::int16_t row, std::int16_t column) { return ReadCell(row, column, false); }
-std::int16_t ReadCellAttribute(std::int16_t row, std::int16_t column) { return ReadCell(row, column, true); }
-
-void HideCursor()
+std::int16_t CursorColumn()
 {
-    const VideoBios::CursorState cursor = VideoBios::ReadCursor();
-    VideoBios::SetCursorShape(static_cast<std::uint8_t>(cursor.startLine | HiddenBit), cursor.endLine);
+    return static_cast<std::int16_t>(VideoBios::ColumnOf(VideoBios::ReadCursorPosition()) + 1);
 }
 
-void ShowCursor()
-{
-    const VideoBios::CursorState cursor = VideoBios::ReadCursor();
-    VideoBios::SetCursorShape(static_cast<std::uint8_t>(cursor.startLine & 0x1F), cursor.endLine);
-}
+std::int16_t ReadCellChar(std::int16_t row, std::int16_t column) { return ReadCell(row, column) & 0xFF; }
+std::int16_t ReadCellAttribute(std::int16_t row, std::int16_t column) { return ReadCell(row, column) >> 8; }
+
+void HideCursor() { VideoBios::SetCursorShape(VideoBios::ReadCursorShape() | HiddenBit); }
+
+void ShowCursor() { VideoBios::SetCursorShape(VideoBios::ReadCursorShape() & ShownBits); }
 
 void Beep() { VideoBios::Teletype(Bell); }
 

@@ -10,9 +10,9 @@ namespace Dos {
 // the next call.
 inline bool DirectConsoleInput(std::uint8_t& byte)
 {
-    std::uint16_t ax = 0x0600;
+    std::uint16_t ax;
     bool nothing;
-    asm volatile("int $0x21" : "+a"(ax), "=@ccz"(nothing) : "d"(static_cast<std::uint16_t>(0x00FF)));
+    asm volatile("movb $0x06, %%ah\n\tmovb $0xFF, %%dl\n\tint $0x21" : "=a"(ax), "=@ccz"(nothing) : : "dx");
     byte = static_cast<std::uint8_t>(ax);
     return !nothing;
 }

@@ -2,95 +2,94 @@
 // function per service, plus the BIOS's own record of the screen's last row.
 //
 // All work on display page 0, the page DOS leaves active. Rows and columns
-// here are the BIOS's, counted from 0. BP is saved around every call since
-// some BIOSes, the first PC's among them, destroy it when they scroll, and a
-// teletype write can scroll. The compiler's 16-bit mode never uses FS, so FS
-// is free for reaching the BIOS data area; ES is never touched, since the
-// compiler's string instructions take ES to be DS.
+// are the BIOS's, counted from 0, and travel as the BIOS takes them: a
+// position as one word with the row in the high byte, a cursor shape as one
+// word with the start line in the high byte.
+//
+// The function number is loaded inside each template as a byte: the
+// compiler would load it as a 32-bit constant, which costs more in 16-bit
+// code. BP is saved around every call since some BIOSes, the first PC's
+// among them, destroy it when they scroll, and a teletype write can scroll.
+// FS reaches the BIOS data area: the compiler's 16-bit code never uses FS,
+// while its string instructions take ES to be DS, so ES is never touched.
 #pragma once
 
 #include <cstdint>
 
 namespace VideoBios {
 
-constexpr std::uint8_t Page = 0;
-
-struct CursorState {
-    std::uint8_t row;
-    std::uint8_t column;
-    std::uint8_t startLine;   // bit 0x20 set: the cursor is hidden
-    std::uint8_t endLine;
-};
-
-// AH=01h.
-inline void SetCursorShape(std::uint8_t startLine, std::uint8_t endLine)
+constexpr std::uint16_t PositionOf(std::uint8_t row, std::uint8_t column)
 {
-    std::uint16_t ax = 0x0100;
-    asm volatile("push %%bp\n\tint $0x10\n\tpop %%bp"
-                 : "+a"(ax)
-                 : "c"(static_cast<std::uint16_t>(startLine << 8 | endLine)));
+    return static_cast<std::uint16_t>(row << 8 | column);
+}
+
+constexpr std::uint8_t RowOf(std::uint16_t position) { return static_cast<std::uint8_t>(position >> 8); }
+constexpr std::uint8_t ColumnOf(std::uint16_t position) { return static_cast<std::uint8_t>(position); }
+
+// AH=01h: CH start line (bit 0x20 hides the cursor), CL end line.
+inline void SetCursorShape(std::uint16_t shape)
+{
+    asm volatile("movb $0x01, %%ah\n\tpush %%bp\n\tint $0x10\n\tpop %%bp" : : "c"(shape) : "ax");
 }
 
 // AH=02h.
-inline void SetCursorPosition(std::uint8_t row, std::uint8_t column)
+inline void SetCursorPosition(std::uint16_t position)
 {
-    std::uint16_t ax = 0x0200;
-    asm volatile("push %%bp\n\tint $0x10\n\tpop %%bp"
-                 : "+a"(ax)
-                 : "b"(static_cast<std::uint16_t>(Page << 8)),
-                   "d"(static_cast<std::uint16_t>(row << 8 | column)));
+    asm volatile("movb $0x02, %%ah\n\txorb %%bh, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
+                 : : "d"(position) : "ax", "bx");
 }
 
-// AH=03h: position in DH/DL, shape in CH/CL.
-inline CursorState ReadCursor()
+// AH=03h gives both position (DX) and shape (CX); each is asked for alone.
+inline std::uint16_t ReadCursorPosition()
 {
-    std::uint16_t ax = 0x0300;
-    std::uint16_t cx;
-    std::uint16_t dx;
-    asm volatile("push %%bp\n\tint $0x10\n\tpop %%bp"
-                 : "+a"(ax), "=c"(cx), "=d"(dx)
-                 : "b"(static_cast<std::uint16_t>(Page << 8)));
-    return CursorState{static_cast<std::uint8_t>(dx >> 8), static_cast<std::uint8_t>(dx),
-                       static_cast<std::uint8_t>(cx >> 8), static_cast<std::uint8_t>(cx)};
+    std::uint16_t position;
+    asm volatile("movb $0x03, %%ah\n\txorb %%bh, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
+                 : "=d"(position) : : "ax", "bx", "cx");
+    return position;
 }
 
-// AH=06h with AL=0: blanks the window in the given attribute.
-inline void ClearWindow(std::uint8_t attribute, std::uint8_t lastRow, std::uint8_t lastColumn)
+inline std::uint16_t ReadCursorShape()
 {
-    std::uint16_t ax = 0x0600;
-    asm volatile("push %%bp\n\tint $0x10\n\tpop %%bp"
-                 : "+a"(ax)
-                 : "b"(static_cast<std::uint16_t>(attribute << 8)), "c"(static_cast<std::uint16_t>(0)),
-                   "d"(static_cast<std::uint16_t>(lastRow << 8 | lastColumn)));
+    std::uint16_t shape;
+    asm volatile("movb $0x03, %%ah\n\txorb %%bh, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
+                 : "=c"(shape) : : "ax", "bx", "dx");
+    return shape;
 }
 
-// AH=08h: the character in AL and its attribute in AH, at the cursor.
+// AH=06h with AL=0: blanks the window from the top left corner to
+// lowerRight in the given attribute.
+inline void ClearWindow(std::uint8_t attribute, std::uint16_t lowerRight)
+{
+    asm volatile("movw $0x0600, %%ax\n\txorw %%cx, %%cx\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
+                 : : "b"(static_cast<std::uint16_t>(attribute << 8)), "d"(lowerRight) : "ax", "cx");
+}
+
+// AH=08h: the character in the low byte and its attribute in the high byte,
+// at the cursor.
 inline std::uint16_t ReadCharAndAttribute()
 {
-    std::uint16_t ax = 0x0800;
-    asm volatile("push %%bp\n\tint $0x10\n\tpop %%bp"
-                 : "+a"(ax)
-                 : "b"(static_cast<std::uint16_t>(Page << 8)));
-    return ax;
+    std::uint16_t cell;
+    asm volatile("movb $0x08, %%ah\n\txorb %%bh, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
+                 : "=a"(cell) : : "bx");
+    return cell;
 }
 
 // AH=09h, one cell: character and attribute at the cursor, which stays.
 inline void WriteCharAndAttribute(std::uint8_t character, std::uint8_t attribute)
 {
-    std::uint16_t ax = static_cast<std::uint16_t>(0x0900 | character);
-    asm volatile("push %%bp\n\tint $0x10\n\tpop %%bp"
-                 : "+a"(ax)
-                 : "b"(static_cast<std::uint16_t>(Page << 8 | attribute)), "c"(static_cast<std::uint16_t>(1)));
+    std::uint16_t ax;
+    asm volatile("movb $0x09, %%ah\n\tmovb %b2, %%bl\n\txorb %%bh, %%bh\n\tmovw $1, %%cx\n\t"
+                 "push %%bp\n\tint $0x10\n\tpop %%bp"
+                 : "=a"(ax) : "0"(character), "q"(attribute) : "bx", "cx");
 }
 
 // AH=0Eh: the character into the cell keeping its attribute, the cursor one
 // on; CR, LF, BS and BEL act instead of being shown.
 inline void Teletype(std::uint8_t character)
 {
-    std::uint16_t ax = static_cast<std::uint16_t>(0x0E00 | character);
-    asm volatile("push %%bp\n\tint $0x10\n\tpop %%bp"
-                 : "+a"(ax)
-                 : "b"(static_cast<std::uint16_t>(Page << 8)));
+    std::uint16_t ax;
+    asm volatile("movb $0x0E, %%ah\n\txorb %%bh, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
+                 : "=a"(ax) : "0"(character) : "bx");
 }
 
 struct VideoMode {
@@ -101,9 +100,8 @@ struct VideoMode {
 // AH=0Fh: the mode in AL, its number of columns in AH.
 inline VideoMode ReadVideoMode()
 {
-    std::uint16_t ax = 0x0F00;
-    std::uint16_t bx;
-    asm volatile("push %%bp\n\tint $0x10\n\tpop %%bp" : "+a"(ax), "=b"(bx));
+    std::uint16_t ax;
+    asm volatile("movb $0x0F, %%ah\n\tpush %%bp\n\tint $0x10\n\tpop %%bp" : "=a"(ax) : : "bx");
     return VideoMode{static_cast<std::uint8_t>(ax), static_cast<std::uint8_t>(ax >> 8)};
 }
 
@@ -111,11 +109,10 @@ inline VideoMode ReadVideoMode()
 // leaves BL as it was.
 inline bool EgaPresent()
 {
-    std::uint16_t ax = 0x1200;
-    std::uint16_t bx = 0x0010;
-    std::uint16_t cx;
-    asm volatile("push %%bp\n\tint $0x10\n\tpop %%bp" : "+a"(ax), "+b"(bx), "=c"(cx));
-    return static_cast<std::uint8_t>(bx) != 0x10;
+    std::uint8_t bl;
+    asm volatile("movb $0x12, %%ah\n\tmovb $0x10, %%bl\n\tpush %%bp\n\tint $0x10\n\tpop %%bp\n\tmovb %%bl, %0"
+                 : "=q"(bl) : : "ax", "bx", "cx");
+    return bl != 0x10;
 }
 
 // 0040:0084, kept by EGA and later BIOSes: the number of the last text row.

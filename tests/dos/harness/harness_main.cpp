@@ -90,11 +90,12 @@ void RunProgram()
 void RecordScreen()
 {
     CopyTextScreen(Result.screen);
-    const VideoBios::CursorState cursor = VideoBios::ReadCursor();
-    Result.cursorRow = cursor.row;
-    Result.cursorColumn = cursor.column;
-    Result.cursorStart = cursor.startLine;
-    Result.cursorEnd = cursor.endLine;
+    const std::uint16_t position = VideoBios::ReadCursorPosition();
+    const std::uint16_t shape = VideoBios::ReadCursorShape();
+    Result.cursorRow = VideoBios::RowOf(position);
+    Result.cursorColumn = VideoBios::ColumnOf(position);
+    Result.cursorStart = static_cast<std::uint8_t>(shape >> 8);
+    Result.cursorEnd = static_cast<std::uint8_t>(shape);
     const VideoBios::VideoMode mode = VideoBios::ReadVideoMode();
     Result.videoMode = mode.mode;
     Result.columns = mode.columns;
