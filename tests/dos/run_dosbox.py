@@ -31,6 +31,9 @@ import time
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DEFAULT_MACHINE = "svga_s3"
+# Whether each DOSBox machine type's BIOS answers the EGA information request:
+# a run on it must take that branch of ClearScreen, or it tests nothing new.
+EGA_BIOS = {"cga": False, "hercules": False, "tandy": False, "pcjr": False}
 SKIPPED = 77
 
 
@@ -293,6 +296,9 @@ def run_one(options, scenarios, run_name):
         table, keys_text = scenarios[name]
         keys = parse_key_script(keys_text)
         dump = run_in_dosbox(options, table, keys, machine)
+        if bool(dump["ega_present"]) != EGA_BIOS.get(machine, True):
+            raise RunError(f"the {machine} BIOS {'answered' if dump['ega_present'] else 'ignored'} "
+                           "the EGA information request")
         text = format_run(dump)
         if options.out:
             with open(os.path.join(options.out, run_name + ".txt"), "w", encoding="utf-8") as f:
