@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Checks the DOS release: COMTAB.TXT as a DOS reader's text file, and the
+zip that `make dist` packs, made twice into a scratch folder.
+
+  check_dos_release.py --text COMTAB.TXT --com COMTAB.COM --version V
+                       --zip-name NAME --cmake CMAKE --pack-script dist-zip.cmake
+                       --out DIR
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import zipfile
+
+MAX_COLUMNS = 78
+
+
+def text_problems(data, version):
+    problems = []
+    if not data.endswith(b"\r\n"):
+        problems.append("does not end with CR LF")
+    lines = data.split(b"\r\n")
+    for number, line in enumerate(lines[:-1], 1):
+        if b"\n" in line or b"\r" in line:
+            problems.append(f"line {number}: a bare CR or LF")
+        if len(line) > MAX_COLUMNS:
+            problems.append(f"line {number}: {len(line)} columns")
+        controls = [b for b in line if b < 0x20 or b == 0x7F]
+        if controls:
+            problems.append(f"line {number}: control byte(s) {controls}")
+    text = data.decode("cp437")
+    for needed in (f"COMTAB {version}", "WHAT IT DOES", "WHAT IT NEEDS", "KEYS", "EXIT STATUS",
+                   "386", "Esc", "Enter", "■ PRESS: 'Y' or {Enter} for Yes, or 'N' for NO ■"):
+        if needed not in text:
+            problems.append(f"says nothing of {needed!r}")
+    return problems
+
+
+def pack(options, zip_path, stage):
+    files = f"{options.com};{options.text}"
+    command = [options.cmake, f"-DZIP={zip_path}", f"-DSTAGE={stage}", f"-DFILES={files}",
+               "-P", options.pack_script]
+    result = subprocess.run(command, capture_output=True, text=True)
+    if result.returncode != 0:
+        raise SystemExit(f"packing failed: {result.stderr}")
+    with open(zip_path, "rb") as f:
+        return f.read()
+
+
+def zip_problems(options):
+    problems = []
+    expected_name = f"comtab-{options.version}-dos.zip"
+    if options.zip_name != expected_name:
+        problems.append(f"the zip is named {options.zip_name}, not {expected_name}")
+    os.makedirs(options.out, exist_ok=True)
+    first = os.path.join(options.out, "first", options.zip_name)
+    second = os.path.join(options.out, "second", options.zip_name)
+    if pack(options, first, os.path.join(options.out, "stage1")) != pack(options, second, os.path.join(options.out, "stage2")):
+        problems.append("packing the same files twice gave different zips")
+    with zipfile.ZipFile(first) as archive:
+        names = archive.namelist()
+        if names != ["COMTAB.COM", "COMTAB.TXT"]:
+            problems.append(f"the zip holds {names}")
+        for name, source in (("COMTAB.COM", options.com), ("COMTAB.TXT", options.text)):
+            with open(source, "rb") as f:
+                if name in names and archive.read(name) != f.read():
+                    problems.append(f"{name} in the zip differs from {source}")
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for option in ("--text", "--com", "--version", "--zip-name", "--cmake", "--pack-script", "--out"):
+        parser.add_argument(option, required=True)
+    options = parser.parse_args()
+    with open(options.text, "rb") as f:
+        problems = [f"COMTAB.TXT: {p}" for p in text_problems(f.read(), options.version)]
+    problems += zip_problems(options)
+    for problem in problems:
+        print(problem)
+    print(f"DOS release: {len(problems)} problem(s)")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,25 @@
+# Installs the build into a fresh prefix and runs the installed program, so
+# that a missing install rule or a program that only runs from the build
+# folder shows here.
+#
+#   cmake -DBUILD_DIR=build -DPREFIX=dir -DVERSION=1.2.3 -P check_install.cmake
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed:\n${out}${err}")
+endif()
+
+foreach(file bin/comtab share/man/man1/comtab.1 share/comtab/dos/COMTAB.COM share/comtab/dos/COMTAB.TXT)
+  if(NOT EXISTS ${PREFIX}/${file})
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+
+# From a folder outside the build, with nothing on the path that leads back.
+execute_process(COMMAND ${PREFIX}/bin/comtab --version WORKING_DIRECTORY ${PREFIX}
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT result EQUAL 0 OR NOT out STREQUAL "comtab ${VERSION}\n" OR NOT err STREQUAL "")
+  message(FATAL_ERROR "installed comtab --version: exit ${result}, printed '${out}' '${err}'")
+endif()
+message(STATUS "installed into ${PREFIX}; comtab --version prints comtab ${VERSION}")
