@@ -17,7 +17,7 @@ file(MAKE_DIRECTORY ${zip_dir})
 file(REMOVE ${ZIP})
 # DOS keeps local time with a two-second grain; any fixed time will do.
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip --mtime=2000-01-01T00:00:00Z ${names}
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip "--mtime=2000-01-01 00:00:00 UTC" ${names}
   WORKING_DIRECTORY ${STAGE}
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
