@@ -194,7 +194,8 @@ def first_difference(expected, actual):
         w = want[i] if i < len(want) else "<none>"
         g = got[i] if i < len(got) else "<none>"
         if w != g:
-            return f"line {i + 1}:\n  expected: {w}\n  actual:   {g}"
+            column = next((c for c, (a, b) in enumerate(zip(w, g)) if a != b), min(len(w), len(g)))
+            return f"line {i + 1}, character {column + 1}:\n  expected: {w}\n  actual:   {g}"
     return ""
 
 
