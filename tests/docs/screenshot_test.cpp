@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "console/terminal/cp437.h"
 #include "tools/screenshot/console_font.h"
 #include "tools/screenshot/png_file.h"
@@ -186,8 +188,10 @@ TEST(PngFile, WritesTheSameBytesEveryTimeAndReadsBackEveryPixel)
     ASSERT_TRUE(ParseCp437Font(MakeFont({}), font, error)) << error;
     RenderTextScreen(screen.bytes, font, image);
 
-    const std::string first = ::testing::TempDir() + "comtab_png_first.png";
-    const std::string second = ::testing::TempDir() + "comtab_png_second.png";
+    // Both builds' tests may run at once: the process id keeps their files apart.
+    const std::string stem = ::testing::TempDir() + "comtab_png_" + std::to_string(getpid());
+    const std::string first = stem + "_first.png";
+    const std::string second = stem + "_second.png";
     ASSERT_TRUE(WritePng(first, image, error)) << error;
     ASSERT_TRUE(WritePng(second, image, error)) << error;
     const std::string bytes = ReadBytes(first);
