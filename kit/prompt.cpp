@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 
-Text LastKey;
+Text LastKey{};
 
 namespace {
 

@@ -45,11 +45,11 @@ static_assert(sizeof CreditLine - 1 == 37, "the credit line must be 37 bytes lon
 
 // Kept across restarts: the redisplay offer sizes its panel from the title
 // text that the last fill question left behind.
-Text PanelText;
-Text TitleText;
-Text LineText;
-Text HintText;
-Text BlankText;
+Text PanelText{};
+Text TitleText{};
+Text LineText{};
+Text HintText{};
+Text BlankText{};
 
 struct Pass {
     std::int16_t portAddress[SlotCount + 1];
