@@ -3,7 +3,10 @@
 
 JOBS ?= $(shell nproc)
 
-run: build
+# Only the program: a fresh clone gets to its first screen sooner.
+run:
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS) --target comtab
 	./build/default/comtab
 
 build:

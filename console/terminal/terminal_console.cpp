@@ -1,0 +1,165 @@
+// PollKey and EndProgram for a terminal: the emulated screen reaches the
+// terminal when the program waits for a key and when it ends, and the
+// terminal's input comes back as PC keys.
+#include "console/terminal/terminal_console.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "console/console.h"
+#include "console/screen.h"
+#include "console/terminal/keys.h"
+#include "console/terminal/pen.h"
+#include "console/terminal/tty.h"
+#include "console/terminal/writer.h"
+
+namespace {
+
+// The prompts poll without a pause, as on DOS. When a poll finds nothing
+// after one that found nothing, it sleeps on the terminal this long at most:
+// a key still ends the sleep at once, and a waiting prompt costs next to no
+// processor time. The first empty poll never sleeps, so a prompt's flush of
+// keys typed ahead ends at once.
+constexpr int IdleWaitMs = 10;
+
+// A terminal that reports no size is taken to be a VT100's 80x24.
+constexpr int AssumedRows = 24;
+constexpr int AssumedColumns = 80;
+
+std::optional<ScreenWriter> Writer;
+KeyDecoder Decoder;
+bool LastPollEmpty = false;
+
+Millis Now()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<Millis>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void SizeOfTerminal(int& rows, int& columns)
+{
+    if (!TerminalSize(rows, columns)) {
+        rows = AssumedRows;
+        columns = AssumedColumns;
+    }
+}
+
+// GNU screen erases in the terminal's default colours unless told otherwise;
+// tmux, xterm and its kin, and the Linux console erase in the current one.
+bool TerminalErasesInColour()
+{
+    return std::getenv("STY") == nullptr || std::getenv("TMUX") != nullptr;
+}
+
+// Ends the run with nothing more to show: the terminal has gone away.
+[[noreturn]] void EndAtOnce()
+{
+    ReleaseTerminal(std::string(), 0);
+}
+
+void TakeEvents()
+{
+    const unsigned events = TakeTerminalEvents();
+    if (events & Continued) {
+        RetakeTerminal();
+        Writer->Forget();
+    }
+    if (events & (Resized | Continued)) {
+        int rows, columns;
+        SizeOfTerminal(rows, columns);
+        Writer->SetTerminalSize(rows, columns);
+        PrepareRestore(rows);
+    }
+}
+
+void ReadInput()
+{
+    unsigned char bytes[256];
+    std::size_t count;
+    if (ReadTerminal(bytes, sizeof bytes, count) == TerminalState::Gone)
+        EndAtOnce();
+    Decoder.Feed(bytes, count, Now());
+}
+
+void Show()
+{
+    std::string bytes;
+    Writer->Render(EmulatedScreen, bytes);
+    if (!bytes.empty() && WriteTerminal(bytes) == TerminalState::Gone)
+        EndAtOnce();
+}
+
+bool NextKey(PcKey& key)
+{
+    if (Decoder.Next(key, Now()))
+        return true;
+    ReadInput();
+    return Decoder.Next(key, Now());
+}
+
+Text AsText(const PcKey& key)
+{
+    Text text;
+    for (int i = 0; i < key.length; ++i)
+        Append(text, key.bytes[i]);
+    return text;
+}
+
+} // namespace
+
+bool StartTerminalConsole()
+{
+    std::string why;
+    if (!OpenTerminal(why)) {
+        std::fprintf(stderr, "comtab: %s\n", why.c_str());
+        return false;
+    }
+    int rows, columns;
+    SizeOfTerminal(rows, columns);
+    if (rows < ScreenWriter::MinRows || columns < ScreenWriter::MinColumns) {
+        std::fprintf(stderr, "comtab: the terminal is %d columns by %d rows; comtab needs at least %d by %d\n",
+                     columns, rows, ScreenWriter::MinColumns, ScreenWriter::MinRows);
+        return false;
+    }
+    if (!TakeTerminal(why)) {
+        std::fprintf(stderr, "comtab: %s\n", why.c_str());
+        return false;
+    }
+    PrepareRestore(rows);
+    Writer.emplace(ChooseColourMode(std::getenv("NO_COLOR"), std::getenv("COLORTERM")),
+                   TerminalErasesInColour(), rows, columns);
+    ResetScreen(EmulatedScreen);
+    return true;
+}
+
+// Every poll first brings the terminal up to date, after reading what waits,
+// so that a key which arrives before the screen shows counts as typed ahead.
+Text PollKey()
+{
+    TakeEvents();
+    PcKey key;
+    bool found = NextKey(key);
+    Show();
+    if (!found && LastPollEmpty) {
+        const Millis escWait = Decoder.WaitLeft(Now());
+        const int wait = escWait >= 0 && escWait < IdleWaitMs ? static_cast<int>(escWait) : IdleWaitMs;
+        if (WaitForTerminal(wait) == TerminalState::Gone)
+            EndAtOnce();
+        TakeEvents();
+        Show();
+        found = NextKey(key);
+    }
+    LastPollEmpty = !found;
+    return found ? AsText(key) : Text{};
+}
+
+void EndProgram()
+{
+    std::string bytes;
+    Writer->Render(EmulatedScreen, bytes, false);
+    ReleaseTerminal(bytes, 0);
+}

@@ -1,0 +1,54 @@
+// The host program's entry: its command line, then the terminal, then the
+// utility itself, which never returns.
+#include <cstdio>
+#include <cstring>
+
+#include "console/terminal/terminal_console.h"
+#include "main/run_utility.h"
+
+namespace {
+
+constexpr int UsageError = 2;
+constexpr int CannotRun = 1;
+
+constexpr const char* HelpText =
+    "Usage: comtab [--help | --version]\n"
+    "\n"
+    "Shows the BIOS table of serial (COM) port base addresses, offers to fill\n"
+    "each empty slot with the usual address for its port (COM1 3F8, COM2 2F8,\n"
+    "COM3 3E8, COM4 2E8), writes the slots accepted and offers to show the table\n"
+    "again. No hardware is probed.\n"
+    "\n"
+    "This build runs in a terminal of at least 80 columns by 24 rows and simulates\n"
+    "the table: it starts with COM1 at 3F8, COM2 at 2F8 and COM3 and COM4 empty,\n"
+    "and what is written lasts until the program ends.\n"
+    "\n"
+    "Keys: Y or Enter for yes, N (or any other key) for no; Esc ends the program\n"
+    "at any prompt.\n"
+    "\n"
+    "Environment: NO_COLOR (set and not empty) draws without colour; COLORTERM of\n"
+    "truecolor or 24bit draws in the exact VGA colours.\n";
+
+// Standard output may be a full disk or a closed pipe; that is an error too.
+int Print(const char* text)
+{
+    std::fputs(text, stdout);
+    return std::fclose(stdout) == 0 ? 0 : CannotRun;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
+        return Print(HelpText);
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+        return Print("comtab " COMTAB_VERSION "\n");
+    if (argc > 1) {
+        std::fprintf(stderr, "comtab: unknown argument '%s'\nUsage: comtab [--help | --version]\n", argv[1]);
+        return UsageError;
+    }
+    if (!StartTerminalConsole())
+        return CannotRun;
+    RunUtility();
+}
