@@ -116,8 +116,12 @@ void OnStopSignal(int)
     SetHandler(SIGTSTP, SIG_DFL, 0);
     Unblock(SIGTSTP);
     raise(SIGTSTP);
-    // Stopped here until SIGCONT; its handler asks for the terminal back.
+    // Stopped here until SIGCONT. In an orphaned process group (no shell
+    // with job control above it) the kernel drops the stop and the program
+    // goes on at once; either way it needs the terminal back.
     SetHandler(SIGTSTP, OnStopSignal, 0);
+    PendingEvents.fetch_or(Continued);
+    Wake();
     errno = savedErrno;
 }
 

@@ -1,0 +1,592 @@
+#!/usr/bin/env python3
+"""comtab end to end in a real terminal.
+
+Runs the real binary in detached tmux panes (a private tmux server, killed at
+the end), types keys with send-keys and reads the screen back with
+capture-pane -e. Every screen is checked cell by cell, characters and
+colours, against what the emulated console shows for the same keys
+(comtab_emulate). After each run: the exit status, the terminal's modes
+(stty -a before and after), the cursor shown at column 1 below the last
+screen, and the last screen still in place.
+
+    tmux_test.py COMTAB COMTAB_EMULATE
+
+Exit status 0 when every case passes, 1 when one fails, 77 without tmux.
+Every wait is bounded, so a hung program fails a case instead of the run.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+DEFAULT_TABLE = "F8 03 F8 02 00 00 00 00"
+WAIT = 10.0                      # seconds, for anything the program should do at once
+
+# Key script words (tests/support/key_script.h) as tmux key names.
+TMUX_KEYS = {"Space": "Space", "Enter": "Enter", "Esc": "Escape", "Up": "Up", "F1": "F1", "x03": "C-c"}
+
+# PC colour number to ANSI colour number, and the VGA palette.
+ANSI_OF_PC = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
+VGA = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+       0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF]
+
+# Starts a command as the terminal's foreground job in a process group of
+# its own under this parent, as a shell with job control does, so that a
+# stop signal really stops it.
+JOB = r"""
+import os, signal, sys
+signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+tty = os.open("/dev/tty", os.O_RDWR)
+pid = os.fork()
+if pid == 0:
+    os.setpgid(0, 0)
+    os.tcsetpgrp(tty, os.getpgrp())
+    for s in (signal.SIGTTOU, signal.SIGPIPE):
+        signal.signal(s, signal.SIG_DFL)
+    os.execvp(sys.argv[1], sys.argv[1:])
+try:
+    os.setpgid(pid, pid)
+except OSError:
+    pass
+_, status = os.waitpid(pid, 0)
+os.tcsetpgrp(tty, os.getpgrp())
+sys.exit(128 + os.WTERMSIG(status) if os.WIFSIGNALED(status) else os.WEXITSTATUS(status))
+"""
+
+WRAPPER = r"""#!/bin/sh
+# Runs one command in a pane and records what a test needs afterwards.
+cd "$1" || exit 1
+shift
+ulimit -c 0
+[ -n "$IGNORE_HUP" ] && trap '' HUP
+stty -a > before 2>&1
+if [ -n "$REDIRECT" ]; then
+  "$@" < /dev/null > /dev/null 2> stderr
+else
+  "$@" 2> stderr
+fi
+echo $? > status.new
+mv status.new status
+stty -a > after 2>&1
+exec sleep 600
+"""
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(predicate, what, timeout=WAIT):
+    deadline = time.monotonic() + timeout
+    while True:
+        result = predicate()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(0.02)
+
+
+# ---- screens -----------------------------------------------------------
+
+class Pen:
+    def __init__(self):
+        self.fg = self.bg = None          # None, ("i", n) or ("rgb", 0xRRGGBB)
+        self.bold = self.blink = self.reverse = False
+
+    def copy(self):
+        p = Pen()
+        p.fg, p.bg, p.bold, p.blink, p.reverse = self.fg, self.bg, self.bold, self.blink, self.reverse
+        return p
+
+    def sgr(self, params):
+        i = 0
+        while i < len(params):
+            v = params[i]
+            if v == 0:
+                self.__init__()
+            elif v == 1:
+                self.bold = True
+            elif v == 22:
+                self.bold = False
+            elif v == 5:
+                self.blink = True
+            elif v == 25:
+                self.blink = False
+            elif v == 7:
+                self.reverse = True
+            elif v == 27:
+                self.reverse = False
+            elif 30 <= v <= 37:
+                self.fg = ("i", v - 30)
+            elif 90 <= v <= 97:
+                self.fg = ("i", v - 90 + 8)
+            elif v == 39:
+                self.fg = None
+            elif 40 <= v <= 47:
+                self.bg = ("i", v - 40)
+            elif 100 <= v <= 107:
+                self.bg = ("i", v - 100 + 8)
+            elif v == 49:
+                self.bg = None
+            elif v in (38, 48) and i + 4 < len(params) and params[i + 1] == 2:
+                colour = ("rgb", (params[i + 2] << 16) | (params[i + 3] << 8) | params[i + 4])
+                if v == 38:
+                    self.fg = colour
+                else:
+                    self.bg = colour
+                i += 4
+            elif v in (38, 48) and i + 2 < len(params) and params[i + 1] == 5:
+                colour = ("i", params[i + 2])
+                if v == 38:
+                    self.fg = colour
+                else:
+                    self.bg = colour
+                i += 2
+            i += 1
+
+
+def parse_capture(text):
+    """capture-pane -e output as rows of (character, Pen). tmux leaves out
+    the cells after the last one written on a line, so rows may be short."""
+    rows = []
+    pen = Pen()
+    for line in text.split("\n"):
+        cells = []
+        i = 0
+        while i < len(line):
+            if line[i] == "\x1b":
+                m = re.match(r"\x1b\[([0-9;]*)m", line[i:])
+                if not m:
+                    raise Failure("capture holds an unexpected sequence: %r" % line[i:i + 10])
+                pen.sgr([int(p) if p else 0 for p in m.group(1).split(";")])
+                i += m.end()
+            else:
+                cells.append((line[i], pen.copy()))
+                i += 1
+        rows.append(cells)
+    return rows
+
+
+def parse_dump(text):
+    """comtab_emulate's dump: 25 rows of 80 characters and of attributes."""
+    lines = text.split("\n")
+    screen = lines[lines.index("screen:") + 1:][:25]
+    letters = lines[lines.index("attributes:") + 1:][:25]
+    legend = next(l for l in lines if l.startswith("legend:"))
+    attribute = {k: int(v, 16) for k, v in (item.split("=") for item in legend.split()[1:])}
+    return [[(screen[r][c], attribute[letters[r][c]]) for c in range(80)] for r in range(25)], text
+
+
+def expected_pen(attribute, mode):
+    fg, bg = attribute & 15, (attribute >> 4) & 7
+    p = Pen()
+    p.blink = bool(attribute & 0x80)
+    if mode == "mono":
+        p.bold = fg >= 8
+        p.reverse = bg != 1
+    elif mode == "truecolor":
+        p.fg, p.bg = ("rgb", VGA[fg]), ("rgb", VGA[bg])
+    else:
+        p.fg, p.bg = ("i", ANSI_OF_PC[fg]), ("i", ANSI_OF_PC[bg])
+    return p
+
+
+def describe(pen):
+    return "fg %s bg %s%s%s%s" % (pen.fg, pen.bg, " bold" if pen.bold else "", " blink" if pen.blink else "",
+                                  " reverse" if pen.reverse else "")
+
+
+def first_difference(shown, expected, mode, shown_rows, expected_rows):
+    """Compares shown rows (1-based numbers) with expected rows; None when equal."""
+    for shown_row, expected_row in zip(shown_rows, expected_rows):
+        line = shown[shown_row - 1] if shown_row - 1 < len(shown) else []
+        for c in range(80):
+            char, attribute = expected[expected_row - 1][c]
+            want = expected_pen(attribute, mode)
+            where = "row %d column %d" % (shown_row, c + 1)
+            if c >= len(line):
+                if char != " ":
+                    return "%s: expected %r, nothing shown" % (where, char)
+                continue
+            got_char, got = line[c]
+            if got_char != char:
+                return "%s: expected %r, shown %r" % (where, char, got_char)
+            if char == " ":
+                same = got.bg == want.bg and got.reverse == want.reverse
+            else:
+                same = (got.fg, got.bg, got.bold, got.blink, got.reverse) == \
+                       (want.fg, want.bg, want.bold, want.blink, want.reverse)
+            if not same:
+                return "%s (%r): expected %s, shown %s" % (where, char, describe(want), describe(got))
+    return None
+
+
+# ---- the tmux server and its panes ----------------------------------------
+
+class Tmux:
+    def __init__(self, work):
+        self.socket = os.path.join(work, "tmux.sock")
+        self.env = dict(os.environ, LC_ALL="C.UTF-8")
+        self.env.pop("TMUX", None)
+
+    def __call__(self, *args, check=True):
+        r = subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null"] + list(args), capture_output=True,
+                           text=True, timeout=WAIT, env=self.env)
+        if check and r.returncode != 0:
+            raise Failure("tmux %s: %s" % (" ".join(args), r.stderr.strip()))
+        return r.stdout
+
+    def kill(self):
+        try:
+            self("kill-server", check=False)
+        except subprocess.TimeoutExpired:
+            pass
+
+
+class Pane:
+    """One program run in its own session."""
+
+    def __init__(self, tmux, work, name, columns, rows, command, env=None, ignore_hup=False, redirect=False,
+                 job=False):
+        self.tmux, self.name, self.binary = tmux, name, command[0]
+        if job:
+            command = [sys.executable, os.path.join(work, "job.py")] + command
+        self.dir = os.path.join(work, name)
+        os.makedirs(self.dir)
+        settings = ["IGNORE_HUP=1"] if ignore_hup else []
+        settings += ["REDIRECT=1"] if redirect else []
+        variables = ["%s=%s" % kv for kv in (env or {}).items()]
+        tmux("new-session", "-d", "-s", name, "-x", str(columns), "-y", str(rows), "--",
+             "env", *settings, "sh", os.path.join(work, "wrapper.sh"), self.dir,
+             "env", "-u", "COLORTERM", "-u", "NO_COLOR", *variables, *command)
+        self.shell = int(tmux("display", "-p", "-t", name, "#{pane_pid}").strip())
+        self.tty = tmux("display", "-p", "-t", name, "#{pane_tty}").strip()
+
+    def file(self, name):
+        path = os.path.join(self.dir, name)
+        return open(path, encoding="utf-8", errors="replace").read() if os.path.exists(path) else None
+
+    def program(self):
+        """The pid of the program under test, below the wrapper."""
+        def find(pid):
+            try:
+                if os.readlink("/proc/%d/exe" % pid) == self.binary:
+                    return pid
+                with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+                    children = [int(p) for p in f.read().split()]
+            except OSError:
+                return None
+            for child in children:
+                found = find(child)
+                if found:
+                    return found
+            return None
+        return wait_for(lambda: find(self.shell), "the program to start")
+
+    def status(self):
+        return int(wait_for(lambda: self.file("status"), "the program to end in " + self.name))
+
+    def capture(self):
+        return parse_capture(self.tmux("capture-pane", "-p", "-e", "-N", "-t", self.name))
+
+    def text(self):
+        return self.tmux("capture-pane", "-p", "-t", self.name)
+
+    def cursor(self):
+        flag, x, y = self.tmux("display", "-p", "-t", self.name, "#{cursor_flag} #{cursor_x} #{cursor_y}").split()
+        return flag == "1", int(y) + 1, int(x) + 1
+
+    def send(self, word):
+        self.tmux("send-keys", "-t", self.name, TMUX_KEYS.get(word, word))
+
+    def wait_screen(self, expected, mode, what, shown_rows=range(1, 26), expected_rows=None):
+        expected_rows = expected_rows or shown_rows
+        last = ["nothing captured"]
+
+        def same():
+            last[0] = first_difference(self.capture(), expected, mode, shown_rows, expected_rows)
+            return last[0] is None
+        try:
+            wait_for(same, what)
+        except Failure:
+            raise Failure("%s never showed; last difference: %s\n%s" % (what, last[0], self.text()))
+
+    def stty(self):
+        r = subprocess.run(["stty", "-a", "-F", self.tty], capture_output=True, text=True, timeout=WAIT)
+        return r.stdout
+
+    def close(self):
+        try:
+            os.kill(self.shell, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+
+def process_state(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except OSError:
+        return None
+
+
+# ---- the cases ---------------------------------------------------------------
+
+class Context:
+    def __init__(self, comtab, emulate, work):
+        self.comtab, self.emulate, self.work = comtab, emulate, work
+        self.tmux = Tmux(work)
+        self.panes = []
+        self.count = 0
+
+    def pane(self, columns=80, rows=25, env=None, command=None, **options):
+        self.count += 1
+        p = Pane(self.tmux, self.work, "run%d" % self.count, columns, rows, command or [self.comtab], env, **options)
+        self.panes.append(p)
+        return p
+
+    def screen(self, keys, table=DEFAULT_TABLE):
+        r = subprocess.run([self.emulate, table, keys], capture_output=True, text=True, timeout=WAIT)
+        if r.returncode != 0:
+            raise Failure("comtab_emulate failed: " + r.stderr)
+        return parse_dump(r.stdout)[0]
+
+
+def check_restored(pane, rows=25):
+    before, after = pane.file("before"), pane.file("after")
+    if before != after:
+        raise Failure("terminal modes not restored:\nbefore: %s\nafter:  %s" % (before, after))
+    visible, row, column = pane.cursor()
+    if not visible or (row, column) != (rows, 1):
+        raise Failure("cursor %s at row %d column %d, expected shown at row %d column 1"
+                      % ("shown" if visible else "hidden", row, column, rows))
+
+
+def walk(ctx, keys, mode="sixteen", env=None, **options):
+    """Types the keys one by one, each once its prompt shows; returns the pane
+    after the program has ended, with the last screen checked."""
+    pane = ctx.pane(env=env, **options)
+    words = keys.split()
+    for i, word in enumerate(words):
+        prefix = " ".join(words[:i])
+        pane.wait_screen(ctx.screen(prefix), mode, "the screen after '%s'" % prefix)
+        pane.send(word)
+    status = pane.status()
+    if status != 0:
+        raise Failure("exit status %d, expected 0 (stderr: %r)" % (status, pane.file("stderr")))
+    pane.wait_screen(ctx.screen(keys), mode, "the last screen", range(1, 25))
+    check_restored(pane)
+    return pane
+
+
+def case_walk_through_every_screen(ctx):
+    """Survey and question, yes, confirmation, an arrow as no, the redisplay
+    offer, no, the farewell, a key: every screen and the restored terminal."""
+    walk(ctx, "y Space Up n Space")
+
+
+def case_ctrl_c_is_a_key_and_esc_ends(ctx):
+    """Ctrl-C answers no; Esc ends at the next prompt; standard streams
+    redirected away from the terminal do no harm."""
+    walk(ctx, "x03 Esc", redirect=True)
+
+
+def case_truecolor(ctx):
+    walk(ctx, "y Esc", mode="truecolor", env={"COLORTERM": "truecolor"})
+
+
+def case_no_color(ctx):
+    walk(ctx, "Enter Space F1 Esc", mode="mono", env={"NO_COLOR": "1"})
+
+
+def case_empty_no_color_is_colour(ctx):
+    walk(ctx, "Esc", env={"NO_COLOR": ""})
+
+
+def signal_case(signo):
+    def case(ctx):
+        pane = ctx.pane()
+        first = ctx.screen("")
+        pane.wait_screen(first, "sixteen", "the first screen")
+        os.kill(pane.program(), signo)
+        status = pane.status()
+        if status != 128 + signo:
+            raise Failure("exit status %d, expected %d (ended by the signal)" % (status, 128 + signo))
+        pane.wait_screen(first, "sixteen", "the screen left in place", range(1, 25))
+        check_restored(pane)
+    name = signal.Signals(signo).name
+    case.__doc__ = "%s from outside at a prompt restores the terminal." % name
+    case.__name__ = "case_" + name
+    return case
+
+
+def case_stop_and_continue(ctx):
+    """SIGTSTP gives the terminal back and stops; SIGCONT takes it again and
+    repaints whatever was drawn over the screen meanwhile."""
+    pane = ctx.pane(job=True)
+    first = ctx.screen("")
+    pane.wait_screen(first, "sixteen", "the first screen")
+    pid = pane.program()
+    os.kill(pid, signal.SIGTSTP)
+    wait_for(lambda: process_state(pid) == "T", "the program to stop")
+    modes = pane.stty()
+    if " icanon" not in modes or " echo" not in modes:
+        raise Failure("terminal not given back while stopped:\n" + modes)
+    if not pane.cursor()[0]:
+        raise Failure("cursor hidden while stopped")
+    with open(pane.tty, "w") as tty:
+        tty.write("\x1b[2J\x1b[Hscribbled over while stopped\r\n")
+    os.kill(pid, signal.SIGCONT)
+    pane.wait_screen(first, "sixteen", "the repainted screen")
+    wait_for(lambda: "-icanon" in pane.stty(), "raw mode again")
+    pane.send("Esc")
+    if pane.status() != 0:
+        raise Failure("exit status after Esc not 0")
+    check_restored(pane)
+
+
+def case_resize(ctx):
+    """Larger: the screen stays whole; too small: a one-line notice; large
+    enough again: the whole screen back."""
+    pane = ctx.pane()
+    first = ctx.screen("")
+    pane.wait_screen(first, "sixteen", "the first screen")
+    ctx.tmux("resize-window", "-t", pane.name, "-x", "100", "-y", "30")
+    pane.wait_screen(first, "sixteen", "the screen on 100x30")
+    ctx.tmux("resize-window", "-t", pane.name, "-x", "60", "-y", "20")
+    wait_for(lambda: "at least 80x24" in pane.text().split("\n")[0], "the too-small notice")
+    ctx.tmux("resize-window", "-t", pane.name, "-x", "80", "-y", "25")
+    pane.wait_screen(first, "sixteen", "the screen on 80x25 again")
+    pane.send("y")
+    pane.wait_screen(ctx.screen("y"), "sixteen", "the confirmation after the resizes")
+    pane.send("Esc")
+    if pane.status() != 0:
+        raise Failure("exit status after Esc not 0")
+    check_restored(pane)
+
+
+def case_24_rows(ctx):
+    """On 24 rows the program's rows 1 to 24 show; at the end one line feed
+    at the bottom gives the shell its line."""
+    pane = ctx.pane(rows=24)
+    pane.wait_screen(ctx.screen(""), "sixteen", "the first screen on 24 rows", range(1, 25))
+    pane.send("y")
+    last = ctx.screen("y")
+    pane.wait_screen(last, "sixteen", "the confirmation on 24 rows", range(1, 25))
+    pane.send("Esc")
+    if pane.status() != 0:
+        raise Failure("exit status after Esc not 0")
+    pane.wait_screen(last, "sixteen", "the last screen, one line up", range(1, 24), range(2, 25))
+    check_restored(pane, rows=24)
+
+
+def case_too_small(ctx):
+    """Smaller than 80x24 at start: a message, status 1, terminal untouched."""
+    for columns, rows in ((79, 25), (80, 23)):
+        pane = ctx.pane(columns=columns, rows=rows)
+        if pane.status() != 1:
+            raise Failure("%dx%d: exit status not 1" % (columns, rows))
+        if "80" not in (pane.file("stderr") or "") or "24" not in pane.file("stderr"):
+            raise Failure("%dx%d: no clear message: %r" % (columns, rows, pane.file("stderr")))
+        if pane.file("before") != pane.file("after") or pane.text().strip():
+            raise Failure("%dx%d: terminal touched" % (columns, rows))
+
+
+def case_terminal_gone(ctx):
+    """The terminal closes under the program (with SIGHUP ignored, so that the
+    end of input itself must end it): it ends at once."""
+    pane = ctx.pane(ignore_hup=True)
+    pane.wait_screen(ctx.screen(""), "sixteen", "the first screen")
+    pid = pane.program()
+    ctx.tmux("kill-session", "-t", pane.name)
+    wait_for(lambda: process_state(pid) in (None, "Z"), "the program to end after its terminal closed", 5)
+    if pane.status() != 0:
+        raise Failure("exit status not 0 after the terminal went away")
+
+
+def case_command_line(ctx):
+    """--help and --version print and exit 0; anything else is status 2."""
+    def run(*args):
+        return subprocess.run([ctx.comtab, *args], capture_output=True, text=True, timeout=WAIT,
+                              stdin=subprocess.DEVNULL)
+    r = run("--help")
+    if r.returncode != 0 or "Usage: comtab" not in r.stdout or r.stderr:
+        raise Failure("--help: %d %r %r" % (r.returncode, r.stdout, r.stderr))
+    r = run("--version")
+    if r.returncode != 0 or not re.fullmatch(r"comtab \d+\.\d+\.\d+\n", r.stdout):
+        raise Failure("--version: %d %r" % (r.returncode, r.stdout))
+    for args in (["-x"], ["--help", "--version"], ["extra"]):
+        r = run(*args)
+        if r.returncode != 2 or "comtab" not in r.stderr or r.stdout:
+            raise Failure("%s: status %d, stderr %r" % (args, r.returncode, r.stderr))
+
+
+def case_no_controlling_terminal(ctx):
+    """A new session with no terminal at all: a clear message, status 1."""
+    r = subprocess.run([ctx.comtab], capture_output=True, text=True, timeout=WAIT, stdin=subprocess.DEVNULL,
+                       start_new_session=True)
+    if r.returncode != 1 or "controlling terminal" not in r.stderr:
+        raise Failure("status %d, stderr %r" % (r.returncode, r.stderr))
+
+
+CASES = [
+    case_walk_through_every_screen,
+    case_ctrl_c_is_a_key_and_esc_ends,
+    case_truecolor,
+    case_no_color,
+    case_empty_no_color_is_colour,
+    signal_case(signal.SIGTERM),
+    signal_case(signal.SIGHUP),
+    signal_case(signal.SIGINT),
+    signal_case(signal.SIGQUIT),
+    case_stop_and_continue,
+    case_resize,
+    case_24_rows,
+    case_too_small,
+    case_terminal_gone,
+    case_command_line,
+    case_no_controlling_terminal,
+]
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    if shutil.which("tmux") is None:
+        print("tmux is not installed: skipped")
+        return 77
+    comtab, emulate = map(os.path.abspath, sys.argv[1:3])
+    failures = 0
+    with tempfile.TemporaryDirectory(prefix="comtab-term-") as work:
+        with open(os.path.join(work, "wrapper.sh"), "w") as f:
+            f.write(WRAPPER)
+        with open(os.path.join(work, "job.py"), "w") as f:
+            f.write(JOB)
+        ctx = Context(comtab, emulate, work)
+        try:
+            for case in CASES:
+                name = case.__name__[len("case_"):]
+                started = time.monotonic()
+                try:
+                    case(ctx)
+                    print("ok    %-40s %.1f s" % (name, time.monotonic() - started))
+                except (Failure, subprocess.TimeoutExpired) as e:
+                    failures += 1
+                    print("FAIL  %s\n      %s" % (name, str(e).replace("\n", "\n      ")))
+        finally:
+            ctx.tmux.kill()
+            for pane in ctx.panes:
+                pane.close()
+    print("%d of %d cases failed" % (failures, len(CASES)) if failures else "all %d cases passed" % len(CASES))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
