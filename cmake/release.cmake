@@ -39,10 +39,10 @@ install(FILES ${COMTAB_DOS_COM} ${COMTAB_RELEASE_DIR}/COMTAB.TXT
         DESTINATION ${CMAKE_INSTALL_DATADIR}/comtab/dos)
 
 # `make dist`: the zip a DOS user downloads.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(COMTAB_PACK_ZIP ${CMAKE_SOURCE_DIR}/tools/dist/pack_zip.py)
 set(COMTAB_DIST_ZIP ${CMAKE_SOURCE_DIR}/dist/comtab-${PROJECT_VERSION}-dos.zip)
 add_custom_target(comtab_dist
-  COMMAND ${CMAKE_COMMAND} -DZIP=${COMTAB_DIST_ZIP} -DSTAGE=${COMTAB_RELEASE_DIR}/zip
-          "-DFILES=${COMTAB_DOS_COM}\;${COMTAB_RELEASE_DIR}/COMTAB.TXT"
-          -P ${CMAKE_SOURCE_DIR}/cmake/dist-zip.cmake
+  COMMAND Python3::Interpreter ${COMTAB_PACK_ZIP} ${COMTAB_DIST_ZIP} ${COMTAB_DOS_COM} ${COMTAB_RELEASE_DIR}/COMTAB.TXT
   DEPENDS comtab_dos comtab_dos_text_file
   COMMENT "Packing ${COMTAB_DIST_ZIP}")

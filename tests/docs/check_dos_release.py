@@ -3,14 +3,18 @@
 zip that `make dist` packs, made twice into a scratch folder.
 
   check_dos_release.py --text COMTAB.TXT --com COMTAB.COM --version V
-                       --zip-name NAME --cmake CMAKE --pack-script dist-zip.cmake
-                       --out DIR
+                       --zip-name NAME --pack pack_zip.py --out DIR
+
+The two packs are a second apart and from copies made at different times,
+so that a time stamp or a file's own dates leaking into the zip show.
 """
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
+import time
 import zipfile
 
 MAX_COLUMNS = 78
@@ -38,10 +42,14 @@ def text_problems(data, version):
 
 
 def pack(options, zip_path, stage):
-    files = f"{options.com};{options.text}"
-    command = [options.cmake, f"-DZIP={zip_path}", f"-DSTAGE={stage}", f"-DFILES={files}",
-               "-P", options.pack_script]
-    result = subprocess.run(command, capture_output=True, text=True)
+    """Packs copies of the files, made just now, so that their dates are new."""
+    os.makedirs(stage, exist_ok=True)
+    copies = []
+    for source in (options.com, options.text):
+        copy = os.path.join(stage, os.path.basename(source))
+        shutil.copyfile(source, copy)
+        copies.append(copy)
+    result = subprocess.run([sys.executable, options.pack, zip_path, *copies], capture_output=True, text=True)
     if result.returncode != 0:
         raise SystemExit(f"packing failed: {result.stderr}")
     with open(zip_path, "rb") as f:
@@ -56,7 +64,9 @@ def zip_problems(options):
     os.makedirs(options.out, exist_ok=True)
     first = os.path.join(options.out, "first", options.zip_name)
     second = os.path.join(options.out, "second", options.zip_name)
-    if pack(options, first, os.path.join(options.out, "stage1")) != pack(options, second, os.path.join(options.out, "stage2")):
+    first_bytes = pack(options, first, os.path.join(options.out, "stage1"))
+    time.sleep(1.1)
+    if first_bytes != pack(options, second, os.path.join(options.out, "stage2")):
         problems.append("packing the same files twice gave different zips")
     with zipfile.ZipFile(first) as archive:
         names = archive.namelist()
@@ -71,7 +81,7 @@ def zip_problems(options):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--text", "--com", "--version", "--zip-name", "--cmake", "--pack-script", "--out"):
+    for option in ("--text", "--com", "--version", "--zip-name", "--pack", "--out"):
         parser.add_argument(option, required=True)
     options = parser.parse_args()
     with open(options.text, "rb") as f:
