@@ -31,31 +31,31 @@ struct FakeFont {
 // reader going by glyph order instead of by the table gets every byte wrong.
 // Every glyph also lists the sequence e + U+0301 (an accented e); a reader
 // that took the e of a sequence for the letter would give 'e' glyph 0.
-std::vector<std::uint8_t> MakeFont(const FakeFont& spec)
+std::vector<std::uint8_t> MakeFont(const FakeFont& wanted)
 {
     std::vector<std::uint8_t> f;
     auto le32 = [&f](std::uint32_t v) { for (int i = 0; i < 4; ++i) f.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
-    if (spec.version == 2) {
+    if (wanted.version == 2) {
         f = {0x72, 0xB5, 0x4A, 0x86};
-        le32(0); le32(32); le32(spec.table ? 1 : 0); le32(256); le32(spec.height); le32(spec.height); le32(8);
+        le32(0); le32(32); le32(wanted.table ? 1 : 0); le32(256); le32(wanted.height); le32(wanted.height); le32(8);
     } else {
-        f = {0x36, 0x04, static_cast<std::uint8_t>(spec.table ? 0x02 : 0x00), static_cast<std::uint8_t>(spec.height)};
+        f = {0x36, 0x04, static_cast<std::uint8_t>(wanted.table ? 0x02 : 0x00), static_cast<std::uint8_t>(wanted.height)};
     }
     for (std::size_t g = 0; g < 256; ++g)
-        for (int row = 0; row < spec.height; ++row)
+        for (int row = 0; row < wanted.height; ++row)
             f.push_back(GlyphRow(g, row));
-    if (!spec.table)
+    if (!wanted.table)
         return f;
     for (int g = 0; g < 256; ++g) {
         const int byte = 255 - g;
         const char32_t character = Cp437ToUnicode[byte];
-        if (spec.version == 2) {
+        if (wanted.version == 2) {
             char utf8[4];
-            if (byte != spec.leaveOut)
+            if (byte != wanted.leaveOut)
                 f.insert(f.end(), utf8, AppendCp437AsUtf8(utf8, static_cast<unsigned char>(byte)));
             f.insert(f.end(), {0xFE, 'e', 0xCC, 0x81, 0xFF});
         } else {
-            if (byte != spec.leaveOut)
+            if (byte != wanted.leaveOut)
                 f.insert(f.end(), {static_cast<std::uint8_t>(character), static_cast<std::uint8_t>(character >> 8)});
             f.insert(f.end(), {0xFE, 0xFF, 'e', 0x00, 0x01, 0x03, 0xFF, 0xFF});
         }
@@ -79,7 +79,7 @@ TEST(ConsoleFont, EveryByteGetsTheGlyphItsTableNames)
 
 TEST(ConsoleFont, RefusesFontsThatCannotShowCodePage437)
 {
-    struct Case { const char* what; FakeFont spec; const char* reason; };
+    struct Case { const char* what; FakeFont wanted; const char* reason; };
     const Case cases[] = {
         {"PSF2 missing the full block", {.version = 2, .leaveOut = 0xDB}, "byte(s) DB"},
         {"PSF1 missing the black square", {.version = 1, .leaveOut = 0xFE}, "byte(s) FE"},
@@ -91,7 +91,7 @@ TEST(ConsoleFont, RefusesFontsThatCannotShowCodePage437)
     for (const Case& c : cases) {
         Cp437Font font{};
         std::string error;
-        EXPECT_FALSE(ParseCp437Font(MakeFont(c.spec), font, error)) << c.what;
+        EXPECT_FALSE(ParseCp437Font(MakeFont(c.wanted), font, error)) << c.what;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
     }
     Cp437Font font{};
