@@ -23,9 +23,7 @@ endfunction()
 add_com_program(comtab_com COMTAB
   main/dos/crt0.S main/dos/dos_main.cpp
   console/pc/console_pc.cpp ports/bda_pc.cpp
-  kit/place.cpp kit/box.cpp kit/prompt.cpp
-  ports/port_table.cpp
-  main/run_utility.cpp)
+  ${COMTAB_SHARED_SOURCES})
 
 add_com_program(harness_com HARNESS
   tests/dos/harness/start.S tests/dos/harness/hooks.S

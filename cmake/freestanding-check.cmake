@@ -1,9 +1,9 @@
 # Compiles the shared sources as the DOS build does, without linking, so that
 # a host-only habit (heap, exceptions, iostreams) in them fails at once.
-set(sources kit/place.cpp kit/box.cpp kit/prompt.cpp ports/port_table.cpp main/run_utility.cpp)
+include(${SOURCE_DIR}/cmake/shared-sources.cmake)
 set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/freestanding-check)
 file(MAKE_DIRECTORY ${out_dir})
-foreach(source IN LISTS sources)
+foreach(source IN LISTS COMTAB_SHARED_SOURCES)
   get_filename_component(name ${source} NAME_WE)
   execute_process(
     COMMAND ${CXX} -std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti

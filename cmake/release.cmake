@@ -3,7 +3,6 @@
 # Every file here takes its version from the project version, the one place
 # it is kept.
 include(GNUInstallDirs)
-include(ExternalProject)
 
 set(COMTAB_RELEASE_DIR ${CMAKE_BINARY_DIR}/release)
 
@@ -18,20 +17,6 @@ add_custom_command(OUTPUT ${COMTAB_RELEASE_DIR}/COMTAB.TXT
   DEPENDS comtab_dos_text ${COMTAB_RELEASE_DIR}/COMTAB.TXT.utf8
   COMMENT "Making COMTAB.TXT")
 add_custom_target(comtab_dos_text_file ALL DEPENDS ${COMTAB_RELEASE_DIR}/COMTAB.TXT)
-
-# The DOS build is a cross build of its own (the dos preset); the host build
-# runs it too, in a folder of its own, so that installing and packing never
-# depend on an earlier `make dos`. It needs g++ with -m16, not DOSBox.
-set(COMTAB_DOS_COM ${CMAKE_BINARY_DIR}/dos/COMTAB.COM)
-ExternalProject_Add(comtab_dos
-  SOURCE_DIR ${CMAKE_SOURCE_DIR}
-  BINARY_DIR ${CMAKE_BINARY_DIR}/dos
-  CMAKE_ARGS -DCOMTAB_DOS=ON -DCMAKE_BUILD_TYPE=MinSizeRel
-             -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/dos-toolchain.cmake
-  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target comtab_com
-  BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${COMTAB_DOS_COM}
-  INSTALL_COMMAND "")
 
 install(TARGETS comtab RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${COMTAB_RELEASE_DIR}/comtab.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
