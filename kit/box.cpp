@@ -21,6 +21,8 @@ constexpr std::uint16_t MaxBoxText = 60;
 constexpr std::int16_t ShadowForeground = 7;
 constexpr std::int16_t ShadowBackground = 0;
 
+// Places within a style's group of eight; each border's fill and far corner
+// follow its near corner.
 enum FramePart { TopLeft, TopFill, TopRight, LeftSide, RightSide, BottomLeft, BottomFill, BottomRight };
 
 void WriteBoxLine(std::int16_t row, std::int16_t column, const Text& line)
@@ -33,14 +35,13 @@ void WriteBoxLine(std::int16_t row, std::int16_t column, const Text& line)
     }
 }
 
-Text BorderLine(std::int16_t b, FramePart left, FramePart fill, FramePart right, std::int16_t width)
+void BuildBorder(Text& line, const unsigned char* group, FramePart left, std::int16_t width)
 {
-    Text line;
-    Append(line, FrameChars[b + left]);
+    Clear(line);
+    Append(line, group[left]);
     for (std::int16_t i = 0; i < width; ++i)
-        Append(line, FrameChars[b + fill]);
-    Append(line, FrameChars[b + right]);
-    return line;
+        Append(line, group[left + 1]);
+    Append(line, group[left + 2]);
 }
 
 // Rewrites each cell's own character in the current colour, so only the
@@ -74,10 +75,11 @@ void DrawBox(std::int16_t row, std::int16_t column, Text& text, std::int16_t sty
     if (text.length > MaxBoxText)
         text.length = MaxBoxText;
     const std::int16_t width = static_cast<std::int16_t>(text.length + 4);
-    const std::int16_t b = BoxStyle(style);
+    const unsigned char* group = &FrameChars[BoxStyle(style)];
+    Text line;
 
-    Text top = BorderLine(b, TopLeft, TopFill, TopRight, width);
-    WriteBoxLine(row, column, top);
+    BuildBorder(line, group, TopLeft, width);
+    WriteBoxLine(row, column, line);
 
     // The colour in force is recovered from the cell just written, since the
     // console offers no way to read the current attribute.
@@ -85,27 +87,27 @@ void DrawBox(std::int16_t row, std::int16_t column, Text& text, std::int16_t sty
     std::int16_t g = 0;
     SplitAttribute(f, g, ReadCellAttribute(CursorRow(), static_cast<std::int16_t>(CursorColumn() - 1)));
 
-    Text body;
-    Append(body, FrameChars[b + LeftSide]);
-    Append(body, "  ");
-    Append(body, text);
-    Append(body, "  ");
-    Append(body, FrameChars[b + RightSide]);
+    Clear(line);
+    Append(line, group[LeftSide]);
+    Append(line, "  ");
+    Append(line, text);
+    Append(line, "  ");
+    Append(line, group[RightSide]);
 
     // An int, so that the largest extraLines cannot wrap the counter.
     int k = 1;
     for (; k <= extraLines + 1; ++k) {
-        WriteBoxLine(static_cast<std::int16_t>(row + k), column, body);
+        WriteBoxLine(static_cast<std::int16_t>(row + k), column, line);
         if (shadow != 0)
             ShadeCells(2, f, g);
     }
 
-    Text bottom = BorderLine(b, BottomLeft, BottomFill, BottomRight, width);
-    WriteBoxLine(static_cast<std::int16_t>(row + k), column, bottom);
+    BuildBorder(line, group, BottomLeft, width);
+    WriteBoxLine(static_cast<std::int16_t>(row + k), column, line);
     if (shadow != 0) {
         SetTextColour(ShadowForeground, ShadowBackground);
         RecolourCells(2);
-        const std::int16_t left = column != 0 ? column : CentreColumn(bottom);
+        const std::int16_t left = column != 0 ? column : CentreColumn(line);
         MoveCursor(static_cast<std::int16_t>(row + k + 1), static_cast<std::int16_t>(left + 2));
         RecolourCells(static_cast<std::int16_t>(width + 2));
         SetTextColour(f, g);

@@ -27,11 +27,11 @@ void PadToWidth(std::int16_t width, Text& text)
 {
     // A text at capacity cannot grow; stop rather than loop for ever.
     while (static_cast<std::int16_t>(text.length) < width && text.length + 2 <= Text::Capacity) {
-        Text wider;
-        Append(wider, static_cast<unsigned char>(' '));
-        Append(wider, text);
-        Append(wider, static_cast<unsigned char>(' '));
-        text = wider;
+        for (std::uint16_t i = text.length; i > 0; --i)
+            text.bytes[i] = text.bytes[i - 1];
+        text.bytes[0] = ' ';
+        text.bytes[text.length + 1] = ' ';
+        text.length = static_cast<std::uint16_t>(text.length + 2);
     }
 }
 

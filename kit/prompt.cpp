@@ -12,15 +12,13 @@ namespace {
 
 constexpr unsigned char EscByte = 27;
 
-Text ReadFreshKey()
+void ReadFreshKey(Text& key)
 {
     while (PollKey().length != 0) {
     }
-    Text key;
     do {
         key = PollKey();
     } while (key.length == 0);
-    return key;
 }
 
 // Only the one-byte key 27 is Esc; an extended key 0,27 is not.
@@ -34,13 +32,14 @@ void EndOnEsc(const Text& key)
 
 void WaitForKey()
 {
-    Text key = ReadFreshKey();
+    Text key;
+    ReadFreshKey(key);
     EndOnEsc(key);
 }
 
 std::int16_t ChooseKey(const Text& choices)
 {
-    LastKey = ReadFreshKey();
+    ReadFreshKey(LastKey);
     EndOnEsc(LastKey);
     for (int start = 0; start + LastKey.length <= choices.length; ++start) {
         int matched = 0;

@@ -36,6 +36,12 @@ inline void Append(Text& text, const char* literal)
         Append(text, static_cast<unsigned char>(*literal++));
 }
 
+inline void Assign(Text& text, const char* literal)
+{
+    Clear(text);
+    Append(text, literal);
+}
+
 inline Text MakeText(const char* literal)
 {
     Text text;

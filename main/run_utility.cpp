@@ -57,20 +57,22 @@ struct Pass {
     std::int16_t fillChoice[SlotCount + 1];
 };
 
-Text ChoiceKeys()
+// y, Y and Enter answer yes; n, N and every other key but Esc answer no.
+bool AskYesNo()
 {
-    Text keys = MakeText("yY");
-    Append(keys, CarriageReturn);
-    Append(keys, "nN");
-    return keys;
+    Text choiceKeys;
+    Assign(choiceKeys, "yY");
+    Append(choiceKeys, CarriageReturn);
+    Append(choiceKeys, "nN");
+    const std::int16_t answer = ChooseKey(choiceKeys);
+    return answer > 0 && answer < 4;
 }
 
-Text Spaces(std::uint16_t count)
+void AssignSpaces(Text& text, std::uint16_t count)
 {
-    Text text;
+    Clear(text);
     for (std::uint16_t i = 0; i < count; ++i)
         Append(text, static_cast<unsigned char>(' '));
-    return text;
 }
 
 // " 1": the digit behind the place a sign would take.
@@ -94,8 +96,6 @@ void AppendHexAddress(Text& text, std::int16_t value)
     }
 }
 
-bool IsYes(std::int16_t answer) { return answer > 0 && answer < 4; }
-
 void StartPass(Pass& pass)
 {
     SetColours(BrightWhite, Blue);
@@ -107,17 +107,17 @@ void StartPass(Pass& pass)
 
 void ShowSurvey(Pass& pass)
 {
-    PanelText = Spaces(30);
+    AssignSpaces(PanelText, 30);
     SetColours(BrightWhite, Red);
     DrawBox(3, 0, PanelText, 2, 1, 5);
 
-    TitleText = MakeText(SurveyTitle);
+    Assign(TitleText, SurveyTitle);
     PadToWidth(30, TitleText);
     SetColours(LightRed, Black);
     PrintCentred(3, TitleText);
 
     for (std::int16_t i = 1; i <= SlotCount; ++i) {
-        LineText = MakeText(SurveyLineStart);
+        Assign(LineText, SurveyLineStart);
         AppendSlotNumber(LineText, i);
         if (pass.portAddress[i] != 0) {
             SetColours(Yellow, Red);
@@ -133,19 +133,21 @@ void ShowSurvey(Pass& pass)
     }
 }
 
-void WriteAnswer(const char* answer)
+void WriteAnswer(unsigned char answer)
 {
+    Text text;
+    Append(text, answer);
     MoveCursor(18, 40);
-    WriteLine(MakeText(answer));
+    WriteLine(text);
 }
 
 void ConfirmFill(std::int16_t slot)
 {
-    HintText = MakeText(KeyHint);
-    LineText = MakeText(ConfirmStart);
+    Assign(HintText, KeyHint);
+    Assign(LineText, ConfirmStart);
     AppendSlotNumber(LineText, slot);
     Append(LineText, ConfirmEnd);
-    BlankText = Spaces(HintText.length);
+    AssignSpaces(BlankText, HintText.length);
 
     SetColours(LightCyan, Cyan);
     DrawBox(21, 0, BlankText, 3, 0, 1);
@@ -159,7 +161,7 @@ void ConfirmFill(std::int16_t slot)
 // Asks about one empty slot; true when the user accepts filling it.
 bool OfferFill(std::int16_t slot)
 {
-    PanelText = MakeText(FillQuestion);
+    Assign(PanelText, FillQuestion);
     Append(PanelText, static_cast<unsigned char>('0' + slot));
     SetColours(LightCyan, Cyan);
     DrawBox(13, 0, PanelText, 5, 1, 0);
@@ -175,12 +177,12 @@ bool OfferFill(std::int16_t slot)
     Clear(BlankText);
     DrawBox(17, 0, BlankText, 1, 1, 0);
 
-    if (IsYes(ChooseKey(ChoiceKeys()))) {
-        WriteAnswer("Y");
+    if (AskYesNo()) {
+        WriteAnswer('Y');
         ConfirmFill(slot);
         return true;
     }
-    WriteAnswer("N");
+    WriteAnswer('N');
     return false;
 }
 
@@ -189,10 +191,11 @@ bool OfferRedisplay()
 {
     SetColours(BrightWhite, Blue);
     ClearScreen();
-    PanelText = MakeText(RedisplayOffer);
-    const Text question = MakeText(RedisplayQuestion);
-    const Text third = TitleText;
-    BlankText = Spaces(third.length);
+    Assign(PanelText, RedisplayOffer);
+    Text question;
+    Assign(question, RedisplayQuestion);
+    const Text& third = TitleText;
+    AssignSpaces(BlankText, third.length);
     SetColours(BrightWhite, Red);
     DrawBox(8, 0, BlankText, 5, 1, 2);
 
@@ -201,7 +204,7 @@ bool OfferRedisplay()
     PrintCentred(10, question);
     SetColours(BrightWhite, Red);
     PrintCentred(11, third);
-    return IsYes(ChooseKey(ChoiceKeys()));
+    return AskYesNo();
 }
 
 [[noreturn]] void SayFarewell()
@@ -214,7 +217,7 @@ bool OfferRedisplay()
     DrawBox(20, 10, PanelText, 5, 1, 0);
 
     SetColours(LightMagenta, Red);
-    PanelText = MakeText(CreditLine);
+    Assign(PanelText, CreditLine);
     PadToWidth(44, PanelText);
     PrintCentred(16, PanelText);
     DrawBox(15, 0, PanelText, 1, 1, 0);
