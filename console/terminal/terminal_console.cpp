@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ constexpr int AssumedColumns = 80;
 std::optional<ScreenWriter> Writer;
 KeyDecoder Decoder;
 bool LastPollEmpty = false;
+PcScreen LastShown;       // what the writer was last given
+bool MustShow = true;     // the writer has something to send whatever the screen
 
 Millis Now()
 {
@@ -73,7 +76,15 @@ void TakeEvents()
         SizeOfTerminal(rows, columns);
         Writer->SetTerminalSize(rows, columns);
         PrepareRestore(rows);
+        MustShow = true;
     }
+}
+
+// What the terminal shows of a screen: its cells, the cursor and the bells.
+bool SameDisplay(const PcScreen& a, const PcScreen& b)
+{
+    return std::memcmp(a.cells, b.cells, sizeof a.cells) == 0 && a.row == b.row && a.column == b.column
+           && a.cursorStart == b.cursorStart && a.bells == b.bells;
 }
 
 void ReadInput()
@@ -85,18 +96,22 @@ void ReadInput()
     Decoder.Feed(bytes, count, Now());
 }
 
+// A waiting prompt polls a hundred times a second; the comparison keeps the
+// writer's work for the polls after the program drew something.
 void Show()
 {
+    if (!MustShow && SameDisplay(LastShown, EmulatedScreen))
+        return;
     std::string bytes;
     Writer->Render(EmulatedScreen, bytes);
+    LastShown = EmulatedScreen;
+    MustShow = false;
     if (!bytes.empty() && WriteTerminal(bytes) == TerminalState::Gone)
         EndAtOnce();
 }
 
-bool NextKey(PcKey& key)
+bool ReadKey(PcKey& key)
 {
-    if (Decoder.Next(key, Now()))
-        return true;
     ReadInput();
     return Decoder.Next(key, Now());
 }
@@ -136,22 +151,26 @@ bool StartTerminalConsole()
     return true;
 }
 
-// Every poll first brings the terminal up to date, after reading what waits,
-// so that a key which arrives before the screen shows counts as typed ahead.
+// Every poll brings the terminal up to date, after reading what waits, so
+// that a key which arrives before the screen shows counts as typed ahead.
+// After an empty poll nothing was drawn, and the sleep reads what comes.
 Text PollKey()
 {
     TakeEvents();
     PcKey key;
-    bool found = NextKey(key);
+    bool found = Decoder.Next(key, Now());
+    if (!found && !LastPollEmpty)
+        found = ReadKey(key);
     Show();
     if (!found && LastPollEmpty) {
         const Millis escWait = Decoder.WaitLeft(Now());
         const int wait = escWait >= 0 && escWait < IdleWaitMs ? static_cast<int>(escWait) : IdleWaitMs;
-        if (WaitForTerminal(wait) == TerminalState::Gone)
+        const Waited woke = WaitForTerminal(wait);
+        if (woke == Waited::Gone)
             EndAtOnce();
         TakeEvents();
         Show();
-        found = NextKey(key);
+        found = woke == Waited::Input ? ReadKey(key) : Decoder.Next(key, Now());
     }
     LastPollEmpty = !found;
     return found ? AsText(key) : Text{};

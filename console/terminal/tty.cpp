@@ -261,21 +261,28 @@ void ReleaseTerminal(const std::string& lastBytes, int status)
     std::exit(status);
 }
 
+// The pipe only wakes the poll; the events themselves are in the flag word,
+// which a handler sets before it writes the pipe.
 unsigned TakeTerminalEvents()
 {
-    char drain[64];
-    while (read(WakeRead, drain, sizeof drain) > 0) {
-    }
     return PendingEvents.exchange(0);
 }
 
-TerminalState WaitForTerminal(int timeoutMs)
+Waited WaitForTerminal(int timeoutMs)
 {
     pollfd fds[2] = {{Terminal, POLLIN, 0}, {WakeRead, POLLIN, 0}};
-    const int ready = poll(fds, 2, timeoutMs);
-    if (ready > 0 && Gone(fds[0].revents))
-        return TerminalState::Gone;
-    return TerminalState::Ready;
+    if (poll(fds, 2, timeoutMs) <= 0)
+        return Waited::Nothing;
+    // Emptied whenever it wakes the poll, or every later poll would return
+    // at once and the wait would spin.
+    if (fds[1].revents & POLLIN) {
+        char drain[64];
+        while (read(WakeRead, drain, sizeof drain) > 0) {
+        }
+    }
+    if (Gone(fds[0].revents))
+        return Waited::Gone;
+    return (fds[0].revents & POLLIN) ? Waited::Input : Waited::Nothing;
 }
 
 TerminalState ReadTerminal(unsigned char* buffer, std::size_t capacity, std::size_t& count)

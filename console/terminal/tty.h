@@ -41,8 +41,10 @@ unsigned TakeTerminalEvents();
 
 enum class TerminalState { Ready, Gone };
 
+enum class Waited { Nothing, Input, Gone };
+
 // Blocks until input waits, an event comes or timeoutMs pass.
-TerminalState WaitForTerminal(int timeoutMs);
+Waited WaitForTerminal(int timeoutMs);
 
 // Reads what is waiting, without blocking; count is 0 when nothing was.
 TerminalState ReadTerminal(unsigned char* buffer, std::size_t capacity, std::size_t& count);

@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""Prints the terminal figures of comtab; asserts nothing.
+
+    figures.py COMTAB [COMTAB_FRAME_BYTES]
+
+On an 80x25 pseudo-terminal with TERM=xterm-256color and no COLORTERM:
+- the bytes of the first screen (the survey with the question for COM3);
+- the processor time used while waiting at that prompt for 5 s;
+- the time from exec to the first complete frame, median of 20 runs, next to
+  dialog --yesno's on the same pseudo-terminal (when dialog is installed);
+- with comtab_frame_bytes, the bytes of every later screen of two runs as an
+  update and as a full repaint.
+Exits non-zero only when comtab cannot be run.
+"""
+
+import fcntl
+import os
+import pty
+import select
+import shutil
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import termios
+import time
+
+ROWS, COLUMNS = 25, 80
+QUIET = 0.3         # seconds without output that end a frame
+
+
+def spawn(argv):
+    """Starts argv on a new pseudo-terminal; returns its pid, the terminal
+    and the moment of its exec, which the child reports through a pipe."""
+    env = {k: v for k, v in os.environ.items() if k not in ("COLORTERM", "NO_COLOR", "TMUX", "STY")}
+    env["TERM"] = "xterm-256color"
+    report, tell = os.pipe()
+    pid, fd = pty.fork()
+    if pid == 0:
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+        try:
+            os.write(tell, struct.pack("d", time.monotonic()))
+            os.execvpe(argv[0], argv, env)
+        finally:
+            os._exit(127)
+    os.close(tell)
+    started = struct.unpack("d", os.read(report, 8))[0]
+    os.close(report)
+    return pid, fd, started
+
+
+def first_frame(fd, limit=5.0):
+    """The output up to the first pause, and when its last byte came."""
+    data, last = b"", None
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline:
+        ready, _, _ = select.select([fd], [], [], QUIET if data else limit)
+        if not ready:
+            break
+        try:
+            chunk = os.read(fd, 65536)
+        except OSError:
+            break
+        if not chunk:
+            break
+        data += chunk
+        last = time.monotonic()
+    return data, last
+
+
+def stop(pid, fd):
+    try:
+        os.kill(pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    os.waitpid(pid, 0)
+    os.close(fd)
+
+
+def cpu_seconds(pid):
+    """Time on a processor, to the nanosecond (the scheduler's count, where
+    /proc/PID/stat counts in 10 ms ticks)."""
+    with open("/proc/%d/schedstat" % pid) as f:
+        return int(f.read().split()[0]) / 1e9
+
+
+def idle_cpu(argv, seconds=5.0):
+    pid, fd, _ = spawn(argv)
+    first_frame(fd)
+    before, start = cpu_seconds(pid), time.monotonic()
+    while time.monotonic() - start < seconds:
+        if select.select([fd], [], [], 0.5)[0]:
+            os.read(fd, 65536)
+    used = cpu_seconds(pid) - before
+    elapsed = time.monotonic() - start
+    stop(pid, fd)
+    return 100.0 * used / elapsed
+
+
+def time_to_frame(argv, runs=20):
+    times = []
+    for _ in range(runs):
+        pid, fd, started = spawn(argv)
+        data, last = first_frame(fd)
+        stop(pid, fd)
+        if last is not None:
+            times.append(1000.0 * (last - started))
+    return statistics.median(times) if times else float("nan")
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        print(__doc__)
+        return 2
+    comtab = os.path.abspath(sys.argv[1])
+    if not os.access(comtab, os.X_OK):
+        print("cannot run " + comtab)
+        return 1
+    dialog = shutil.which("dialog")
+    dialog_argv = [dialog, "--yesno", "Do you want to FILL the EMPTY COM3", "7", "44"] if dialog else None
+
+    pid, fd, _ = spawn([comtab])
+    frame, _ = first_frame(fd)
+    stop(pid, fd)
+    print("first screen: %d bytes (ncursesw drawing the same screen: 1622; aim 0.8 of it: %d) = %.2f of ncursesw"
+          % (len(frame), int(1622 * 0.8), len(frame) / 1622))
+
+    print("waiting at a prompt for 5 s: comtab %.2f%% of one core" % idle_cpu([comtab]), end="")
+    print(", dialog %.2f%%" % idle_cpu(dialog_argv) if dialog_argv else " (dialog not installed)")
+
+    ours = time_to_frame([comtab])
+    if dialog_argv:
+        theirs = time_to_frame(dialog_argv)
+        print("exec to first complete frame, median of 20: comtab %.2f ms, dialog --yesno %.2f ms (%.2f of it)"
+              % (ours, theirs, ours / theirs))
+    else:
+        print("exec to first complete frame, median of 20: comtab %.2f ms (dialog not installed)" % ours)
+
+    if len(sys.argv) == 3:
+        sys.stdout.flush()
+        subprocess.run([sys.argv[2]], check=False)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
