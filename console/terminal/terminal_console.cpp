@@ -140,11 +140,11 @@ bool StartTerminalConsole()
                      columns, rows, ScreenWriter::MinColumns, ScreenWriter::MinRows);
         return false;
     }
+    PrepareRestore(rows);
     if (!TakeTerminal(why)) {
         std::fprintf(stderr, "comtab: %s\n", why.c_str());
         return false;
     }
-    PrepareRestore(rows);
     Writer.emplace(ChooseColourMode(std::getenv("NO_COLOR"), std::getenv("COLORTERM")),
                    TerminalErasesInColour(), rows, columns);
     ResetScreen(EmulatedScreen);

@@ -20,7 +20,7 @@ namespace {
 int Terminal = -1;
 termios SavedModes;
 termios RawModes;
-bool ModesTaken = false;
+volatile sig_atomic_t ModesTaken = 0;   // SavedModes holds the terminal's own
 int WakeRead = -1;
 int WakeWrite = -1;
 std::atomic<unsigned> PendingEvents{0};
@@ -66,11 +66,12 @@ bool WriteAll(const char* bytes, std::size_t length, int waitMs)
 
 void RestoreFromHandler()
 {
-    if (!RestoreReady)
-        return;
-    const RestoreBytes& restore = Restore[ActiveRestore];
-    WriteAll(restore.bytes, restore.length, HandlerWriteWaitMs);
-    tcsetattr(Terminal, TCSANOW, &SavedModes);
+    if (RestoreReady) {
+        const RestoreBytes& restore = Restore[ActiveRestore];
+        WriteAll(restore.bytes, restore.length, HandlerWriteWaitMs);
+    }
+    if (ModesTaken)
+        tcsetattr(Terminal, TCSANOW, &SavedModes);
 }
 
 void Wake()
@@ -215,13 +216,13 @@ bool TakeTerminal(std::string& why)
     WakeRead = pipeEnds[0];
     WakeWrite = pipeEnds[1];
     RawModes = MakeRaw(SavedModes);
+    ModesTaken = 1;
     InstallHandlers();
     // Keys typed before the start would be thrown away by the first prompt.
     if (tcsetattr(Terminal, TCSAFLUSH, &RawModes) != 0) {
         why = std::string("cannot set the terminal's modes: ") + std::strerror(errno);
         return false;
     }
-    ModesTaken = true;
     return true;
 }
 

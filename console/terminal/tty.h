@@ -17,7 +17,8 @@ bool OpenTerminal(std::string& why);
 // False when the terminal reports no size (0 rows or columns).
 bool TerminalSize(int& rows, int& columns);
 
-// Saves the terminal's modes, sets raw mode and installs the signal handlers.
+// Saves the terminal's modes, installs the signal handlers and sets raw mode.
+// PrepareRestore comes first, so that a signal at any moment finds its bytes.
 bool TakeTerminal(std::string& why);
 
 // Raw mode again after the shell had the terminal (the process was stopped).
