@@ -70,9 +70,10 @@ if [ -n "$REDIRECT" ]; then
 else
   "$@" 2> stderr
 fi
-echo $? > status.new
-mv status.new status
+status=$?
 stty -a > after 2>&1
+echo $status > status.new
+mv status.new status
 exec sleep 600
 """
 
@@ -180,7 +181,8 @@ def parse_dump(text):
     letters = lines[lines.index("attributes:") + 1:][:25]
     legend = next(l for l in lines if l.startswith("legend:"))
     attribute = {k: int(v, 16) for k, v in (item.split("=") for item in legend.split()[1:])}
-    return [[(screen[r][c], attribute[letters[r][c]]) for c in range(80)] for r in range(25)], text
+    bells = int(next(l for l in lines if l.startswith("bells:")).split()[1])
+    return [[(screen[r][c], attribute[letters[r][c]]) for c in range(80)] for r in range(25)], bells
 
 
 def expected_pen(attribute, mode):
@@ -265,6 +267,8 @@ class Pane:
         tmux("new-session", "-d", "-s", name, "-x", str(columns), "-y", str(rows), "--",
              "env", *settings, "sh", os.path.join(work, "wrapper.sh"), self.dir,
              "env", "-u", "COLORTERM", "-u", "NO_COLOR", *variables, *command)
+        # Counts the bells the pane rings (run-shell is asynchronous: wait).
+        tmux("set-hook", "-t", name, "alert-bell", "run-shell 'echo >> %s'" % os.path.join(self.dir, "bells"))
         self.shell = int(tmux("display", "-p", "-t", name, "#{pane_pid}").strip())
         self.tty = tmux("display", "-p", "-t", name, "#{pane_tty}").strip()
 
@@ -274,20 +278,15 @@ class Pane:
 
     def program(self):
         """The pid of the program under test, below the wrapper."""
-        def find(pid):
-            try:
-                if os.readlink("/proc/%d/exe" % pid) == self.binary:
-                    return pid
-                with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
-                    children = [int(p) for p in f.read().split()]
-            except OSError:
-                return None
-            for child in children:
-                found = find(child)
-                if found:
-                    return found
+        def find():
+            for pid in descendants(self.shell):
+                try:
+                    if os.readlink("/proc/%d/exe" % pid) == self.binary:
+                        return pid
+                except OSError:
+                    pass
             return None
-        return wait_for(lambda: find(self.shell), "the program to start")
+        return wait_for(find, "the program to start")
 
     def status(self):
         return int(wait_for(lambda: self.file("status"), "the program to end in " + self.name))
@@ -322,10 +321,22 @@ class Pane:
         return r.stdout
 
     def close(self):
-        try:
-            os.kill(self.shell, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
+        """Ends whatever of this run is left (a stopped program, say), by pid:
+        the wrapper and everything below it."""
+        for pid in [self.shell] + descendants(self.shell):
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
+
+def descendants(pid):
+    try:
+        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+            children = [int(p) for p in f.read().split()]
+    except OSError:
+        return []
+    return [d for child in children for d in [child] + descendants(child)]
 
 
 def process_state(pid):
@@ -351,11 +362,15 @@ class Context:
         self.panes.append(p)
         return p
 
-    def screen(self, keys, table=DEFAULT_TABLE):
+    def run(self, keys, table=DEFAULT_TABLE):
+        """The emulated console's screen and bell count after these keys."""
         r = subprocess.run([self.emulate, table, keys], capture_output=True, text=True, timeout=WAIT)
         if r.returncode != 0:
             raise Failure("comtab_emulate failed: " + r.stderr)
-        return parse_dump(r.stdout)[0]
+        return parse_dump(r.stdout)
+
+    def screen(self, keys, table=DEFAULT_TABLE):
+        return self.run(keys, table)[0]
 
 
 def check_restored(pane, rows=25):
@@ -376,12 +391,21 @@ def walk(ctx, keys, mode="sixteen", env=None, **options):
     for i, word in enumerate(words):
         prefix = " ".join(words[:i])
         pane.wait_screen(ctx.screen(prefix), mode, "the screen after '%s'" % prefix)
+        if pane.cursor()[0]:
+            raise Failure("cursor shown at the prompt after '%s'" % prefix)
         pane.send(word)
     status = pane.status()
     if status != 0:
         raise Failure("exit status %d, expected 0 (stderr: %r)" % (status, pane.file("stderr")))
-    pane.wait_screen(ctx.screen(keys), mode, "the last screen", range(1, 25))
+    last, bells = ctx.run(keys)
+    pane.wait_screen(last, mode, "the last screen", range(1, 25))
     check_restored(pane)
+    rung = lambda: (pane.file("bells") or "").count("\n")
+    if bells:
+        wait_for(lambda: rung() >= bells, "%d bells" % bells)
+    time.sleep(0.1)
+    if rung() != bells:
+        raise Failure("%d bells rung, expected %d" % (rung(), bells))
     return pane
 
 
@@ -581,9 +605,9 @@ def main():
                     failures += 1
                     print("FAIL  %s\n      %s" % (name, str(e).replace("\n", "\n      ")))
         finally:
-            ctx.tmux.kill()
             for pane in ctx.panes:
                 pane.close()
+            ctx.tmux.kill()
     print("%d of %d cases failed" % (failures, len(CASES)) if failures else "all %d cases passed" % len(CASES))
     return 1 if failures else 0
 
