@@ -98,15 +98,18 @@ def idle_cpu(argv, seconds=5.0):
     return 100.0 * used / elapsed
 
 
-def time_to_frame(argv, runs=20):
-    times = []
+def time_to_frame(programs, runs=20):
+    """Median milliseconds from exec to the end of the first frame, for each
+    program; the runs take turns, so that both see the same machine."""
+    times = [[] for _ in programs]
     for _ in range(runs):
-        pid, fd, started = spawn(argv)
-        data, last = first_frame(fd)
-        stop(pid, fd)
-        if last is not None:
-            times.append(1000.0 * (last - started))
-    return statistics.median(times) if times else float("nan")
+        for i, argv in enumerate(programs):
+            pid, fd, started = spawn(argv)
+            _, last = first_frame(fd)
+            stop(pid, fd)
+            if last is not None:
+                times[i].append(1000.0 * (last - started))
+    return [statistics.median(t) if t else float("nan") for t in times]
 
 
 def main():
@@ -129,13 +132,13 @@ def main():
     print("waiting at a prompt for 5 s: comtab %.2f%% of one core" % idle_cpu([comtab]), end="")
     print(", dialog %.2f%%" % idle_cpu(dialog_argv) if dialog_argv else " (dialog not installed)")
 
-    ours = time_to_frame([comtab])
     if dialog_argv:
-        theirs = time_to_frame(dialog_argv)
+        ours, theirs = time_to_frame([[comtab], dialog_argv])
         print("exec to first complete frame, median of 20: comtab %.2f ms, dialog --yesno %.2f ms (%.2f of it)"
               % (ours, theirs, ours / theirs))
     else:
-        print("exec to first complete frame, median of 20: comtab %.2f ms (dialog not installed)" % ours)
+        print("exec to first complete frame, median of 20: comtab %.2f ms (dialog not installed)"
+              % time_to_frame([[comtab]])[0])
 
     if len(sys.argv) == 3:
         sys.stdout.flush()
