@@ -66,16 +66,49 @@ std::vector<Scenario> LoadScenarios(const std::string& path)
     return scenarios;
 }
 
+namespace {
+
+RunOutcome RunScript(const std::uint8_t table[8], const std::vector<ScriptedKey>& script)
+{
+    StartTestRun(script);
+    for (int i = 0; i < 8; ++i)
+        HostPortTable[i] = table[i];
+    return RunUntilEnd([] { RunUtility(); });
+}
+
+bool InsideBurst(const std::vector<ScriptedKey>& script, std::size_t cut)
+{
+    return cut > 0 && cut < script.size() && script[cut - 1].typedAhead && script[cut].typedAhead;
+}
+
+} // namespace
+
+std::vector<RunScreen> ScreensOfRun(const std::uint8_t table[8], const std::string& keys)
+{
+    std::vector<ScriptedKey> script;
+    std::string error;
+    std::vector<RunScreen> screens;
+    if (!ParseKeyScript(keys, script, error))
+        return screens;
+    for (std::size_t cut = 0; cut <= script.size(); ++cut) {
+        if (InsideBurst(script, cut))
+            continue;
+        const std::vector<ScriptedKey> start(script.begin(), script.begin() + static_cast<long>(cut));
+        const bool ends = RunScript(table, start) == RunOutcome::Ended;
+        screens.push_back(RunScreen{cut, ends, EmulatedScreen});
+        if (ends)
+            break;
+    }
+    return screens;
+}
+
 std::string EmulateRun(const std::uint8_t table[8], const std::string& keys)
 {
     std::vector<ScriptedKey> script;
     std::string error;
     if (!ParseKeyScript(keys, script, error))
         return "bad key script: " + error + "\n";
-    StartTestRun(script);
-    for (int i = 0; i < 8; ++i)
-        HostPortTable[i] = table[i];
-    const RunOutcome outcome = RunUntilEnd([] { RunUtility(); });
+    const RunOutcome outcome = RunScript(table, script);
     std::string how = outcome == RunOutcome::Ended ? "ended" : outcome == RunOutcome::KeysRanOut ? "keys ran out" : "returned";
     return FormatRun(how, HostPortTable, EmulatedScreen);
 }

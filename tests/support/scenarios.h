@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "console/screen.h"
+
 struct Scenario {
     std::string name;
     std::uint8_t table[8];
@@ -17,5 +19,18 @@ std::vector<Scenario> LoadScenarios(const std::string& path);
 // The dump (tests/support/screen_dump.h) of running comtab on the emulated
 // console with that table and those keys.
 std::string EmulateRun(const std::uint8_t table[8], const std::string& keys);
+
+// One screen a run shows: at a wait for a key, or at the end.
+struct RunScreen {
+    std::size_t keysBefore;   // keys of the script taken before this screen
+    bool programEnds;
+    PcScreen screen;
+};
+
+// Every screen of a run in the order the user sees them: the run is repeated
+// with its script cut after 0, 1, 2... keys (never inside a burst of
+// type-ahead, whose keys come with no wait between them), which stops it at
+// the next wait, until a cut run ends. A malformed script gives no screens.
+std::vector<RunScreen> ScreensOfRun(const std::uint8_t table[8], const std::string& keys);
 
 bool ParseTableBytes(const std::string& text, std::uint8_t table[8]);

@@ -112,17 +112,12 @@ PcScreen ScreenOfRun(const std::uint8_t table[8], const std::string& keys)
     return EmulatedScreen;
 }
 
-// The screen at each prompt of a run: after no key, one key, two keys...
-std::vector<PcScreen> ScreensOfRun(const std::uint8_t table[8], const std::string& keys)
+// The screen at each prompt of a run, then its end screen.
+std::vector<PcScreen> WaitScreens(const std::uint8_t table[8], const std::string& keys)
 {
     std::vector<PcScreen> screens;
-    std::istringstream words(keys);
-    std::string word, prefix;
-    screens.push_back(ScreenOfRun(table, prefix));
-    while (words >> word) {
-        prefix += (prefix.empty() ? "" : " ") + word;
-        screens.push_back(ScreenOfRun(table, prefix));
-    }
+    for (const RunScreen& shown : ScreensOfRun(table, keys))
+        screens.push_back(shown.screen);
     return screens;
 }
 
@@ -202,7 +197,7 @@ TEST(Writer, EveryScreenOfARunAsAnUpdate)
         {"all empty, mixed, farewell", EmptyTable, "Enter Space n N F1 n n n n Space"},
     };
     for (const Run& run : runs) {
-        const std::vector<PcScreen> screens = ScreensOfRun(run.table, run.keys);
+        const std::vector<PcScreen> screens = WaitScreens(run.table, run.keys);
         for (ColourMode mode : AllModes) {
             for (bool erase : {true, false}) {
                 ScreenWriter writer(mode, erase, 25, 80);
@@ -375,7 +370,7 @@ TEST(Writer, CursorShownOnlyWhereTheScreenShowsIt)
 // which it leaves without content, is not: nothing scrolls.
 TEST(Writer, TwentyFourRowTerminalShowsRowsOneTo24)
 {
-    const std::vector<PcScreen> screens = ScreensOfRun(DefaultTable, "y Space n Space");
+    const std::vector<PcScreen> screens = WaitScreens(DefaultTable, "y Space n Space");
     for (ColourMode mode : AllModes) {
         SCOPED_TRACE(Name(mode));
         ScreenWriter writer(mode, true, 24, 80);

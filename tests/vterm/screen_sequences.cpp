@@ -9,11 +9,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "main/run_utility.h"
-#include "ports/bda_host.h"
-#include "tests/support/key_script.h"
 #include "tests/support/scenarios.h"
-#include "tests/support/test_console.h"
 
 namespace {
 
@@ -33,33 +29,17 @@ std::vector<Scenario> AllScenarios()
     return LoadScenarios(COMTAB_SOURCE_DIR "/tests/scenarios.txt");
 }
 
-// The keys of a burst arrive with no wait between them, so no screen is
-// shown inside one.
-bool InsideBurst(const std::vector<ScriptedKey>& script, std::size_t cut)
-{
-    return cut > 0 && cut < script.size() && script[cut - 1].typedAhead && script[cut].typedAhead;
-}
-
 ScreenSequence ScenarioScreens(const Scenario& scenario)
 {
-    std::vector<ScriptedKey> script;
-    std::string error;
-    if (!ParseKeyScript(scenario.keys, script, error))
-        Fail(scenario.name + ": " + error);
+    const std::vector<RunScreen> screens = ScreensOfRun(scenario.table, scenario.keys);
+    if (screens.empty())
+        Fail(scenario.name + ": the key script does not parse");
     ScreenSequence sequence{scenario.name, {}};
-    for (std::size_t cut = 0; cut <= script.size(); ++cut) {
-        if (InsideBurst(script, cut))
-            continue;
-        StartTestRun(std::vector<ScriptedKey>(script.begin(), script.begin() + static_cast<long>(cut)));
-        for (int i = 0; i < 8; ++i)
-            HostPortTable[i] = scenario.table[i];
-        const bool ended = RunUntilEnd([] { RunUtility(); }) == RunOutcome::Ended;
-        const std::string keys = std::to_string(cut) + (cut == 1 ? " key" : " keys");
+    for (const RunScreen& shown : screens) {
+        const std::string keys = std::to_string(shown.keysBefore) + (shown.keysBefore == 1 ? " key" : " keys");
         const std::string label = "screen " + std::to_string(sequence.steps.size())
-                                  + (ended ? " (the end, after " + keys + ")" : " (the wait after " + keys + ")");
-        sequence.steps.push_back(ShownStep{label, EmulatedScreen, ended});
-        if (ended)
-            break;
+                                  + (shown.programEnds ? " (the end, after " + keys + ")" : " (the wait after " + keys + ")");
+        sequence.steps.push_back(ShownStep{label, shown.screen, shown.programEnds});
     }
     return sequence;
 }
