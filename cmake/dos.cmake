@@ -6,7 +6,12 @@ enable_language(ASM)
 set(com_linker_script ${CMAKE_SOURCE_DIR}/main/dos/com.ld)
 
 # Size comes first in a .COM: whole-program optimisation for size, whatever
-# the build type asks for.
+# the build type asks for. The compiler's size model does not count the
+# operand-size prefix that every 32-bit operation takes in 16-bit code, so it
+# unrolls small loops and hoists loop invariants into registers it then has
+# to spill; both only grow this program.
+set(com_size_flags -Oz -flto -fno-inline-functions-called-once
+    --param=max-completely-peeled-insns=0 -fno-move-loop-invariants)
 function(add_com_program target output)
   add_executable(${target} ${ARGN} main/dos/memory_routines.cpp)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${output} SUFFIX .COM
@@ -14,9 +19,9 @@ function(add_com_program target output)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${target} PRIVATE COMTAB_VERSION="${PROJECT_VERSION}")
   target_compile_options(${target} PRIVATE
-    $<$<COMPILE_LANGUAGE:CXX>:-Oz -flto -fno-inline-functions-called-once -Wall -Wextra -Werror>)
+    $<$<COMPILE_LANGUAGE:CXX>:${com_size_flags} -Wall -Wextra -Werror>)
   target_link_options(${target} PRIVATE
-    -Oz -flto -fno-inline-functions-called-once -T ${com_linker_script}
+    ${com_size_flags} -T ${com_linker_script}
     -Wl,-Map=${CMAKE_CURRENT_BINARY_DIR}/${output}.map)
 endfunction()
 
