@@ -14,10 +14,11 @@ constexpr unsigned char Blank = 0x20;
 // A bell storm (a program beeping in a loop between two polls) is cut short.
 constexpr unsigned long MostBellsAtOnce = 8;
 
-std::string Csi(int count, char final, bool omitOne)
+// A count of 1 is the default of every sequence used here, so it is left out.
+std::string Csi(int count, char final)
 {
     std::string s = "\x1b[";
-    if (!(omitOne && count == 1))
+    if (count != 1)
         s += std::to_string(count);
     s += final;
     return s;
@@ -239,12 +240,12 @@ int ScreenWriter::DrawBlankRun(const PcScreen& screen, int row, int column, std:
 
     // To the end of the line EL does it, where the line ends at column 80.
     const bool toLineEnd = last + 1 == PcScreen::Columns && columns_ == PcScreen::Columns;
-    const std::string erase = toLineEnd ? std::string("\x1b[K") : Csi(count, 'X', true);
+    const std::string erase = toLineEnd ? std::string("\x1b[K") : Csi(count, 'X');
     // Written blanks leave the cursor after them; an erase leaves it at the
     // start, and the change that follows right after the run needs a move.
     std::size_t cost = erase.size();
     if (last == end && runEndsAtChange)
-        cost += Csi(count, 'C', true).size();
+        cost += Csi(count, 'C').size();
     if (cost >= static_cast<std::size_t>(count))
         return 0;
 
@@ -336,23 +337,23 @@ void ScreenWriter::MoveTo(int row, int column, std::string& out)
         return;
     std::string best = CursorPosition(row, column);
     if (cursorKnown_ && row == cursorRow_ && column > cursorColumn_) {
-        best = Shorter(best, Csi(column - cursorColumn_, 'C', true));
+        best = Shorter(best, Csi(column - cursorColumn_, 'C'));
         const std::string gap = GapRewrite(row, cursorColumn_, column);
         if (!gap.empty())
             best = Shorter(best, gap);
     } else if (cursorKnown_ && row > cursorRow_) {
         // Line feeds never scroll here: the target row is on the screen.
         const int down = row - cursorRow_;
-        std::string vertical = Shorter(std::string(down, '\n'), Csi(down, 'B', true));
+        std::string vertical = Shorter(std::string(down, '\n'), Csi(down, 'B'));
         std::string horizontal;
         if (column == cursorColumn_)
             horizontal.clear();
         else if (column == 0)
             horizontal = "\r";
         else if (column > cursorColumn_)
-            horizontal = Shorter(Csi(column - cursorColumn_, 'C', true), "\r" + Csi(column, 'C', true));
+            horizontal = Shorter(Csi(column - cursorColumn_, 'C'), "\r" + Csi(column, 'C'));
         else
-            horizontal = "\r" + Csi(column, 'C', true);
+            horizontal = "\r" + Csi(column, 'C');
         best = Shorter(best, vertical + horizontal);
     }
     out += best;
