@@ -4,25 +4,23 @@
 #include "ports/bda.h"
 
 namespace {
-constexpr std::uint8_t PowerOnTable[8] = {0xF8, 0x03, 0xF8, 0x02, 0x00, 0x00, 0x00, 0x00};
-constexpr std::uint16_t TableSize = 8;
+constexpr std::array<std::uint8_t, 8> PowerOnTable = {0xF8, 0x03, 0xF8, 0x02, 0x00, 0x00, 0x00, 0x00};
 }
 
-std::uint8_t HostPortTable[8] = {0xF8, 0x03, 0xF8, 0x02, 0x00, 0x00, 0x00, 0x00};
+std::array<std::uint8_t, 8> HostPortTable = PowerOnTable;
 
 void ResetHostPortTable()
 {
-    for (std::uint16_t i = 0; i < TableSize; ++i)
-        HostPortTable[i] = PowerOnTable[i];
+    HostPortTable = PowerOnTable;
 }
 
 std::uint8_t ReadTableByte(std::uint16_t offset)
 {
-    return offset < TableSize ? HostPortTable[offset] : 0;
+    return offset < HostPortTable.size() ? HostPortTable[offset] : 0;
 }
 
 void WriteTableByte(std::uint16_t offset, std::uint8_t value)
 {
-    if (offset < TableSize)
+    if (offset < HostPortTable.size())
         HostPortTable[offset] = value;
 }

@@ -110,5 +110,5 @@ std::string EmulateRun(const std::uint8_t table[8], const std::string& keys)
         return "bad key script: " + error + "\n";
     const RunOutcome outcome = RunScript(table, script);
     std::string how = outcome == RunOutcome::Ended ? "ended" : outcome == RunOutcome::KeysRanOut ? "keys ran out" : "returned";
-    return FormatRun(how, HostPortTable, EmulatedScreen);
+    return FormatRun(how, HostPortTable.data(), EmulatedScreen);
 }

@@ -10,19 +10,9 @@ namespace {
 
 using Bytes = std::array<std::uint8_t, 8>;
 
-void SetTable(const Bytes& bytes)
-{
-    for (int i = 0; i < 8; ++i)
-        HostPortTable[i] = bytes[i];
-}
+void SetTable(const Bytes& bytes) { HostPortTable = bytes; }
 
-Bytes Table()
-{
-    Bytes bytes;
-    for (int i = 0; i < 8; ++i)
-        bytes[i] = HostPortTable[i];
-    return bytes;
-}
+Bytes Table() { return HostPortTable; }
 
 } // namespace
 
