@@ -2,9 +2,27 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // Starts as a PC with COM1 at 3F8 and COM2 at 2F8; keeps writes for the run.
 extern std::array<std::uint8_t, 8> HostPortTable;
 
 void ResetHostPortTable();
+
+// Each byte access, as the tests see the order of them: a read or a write, of
+// which offset and byte, and the whole table just after it.
+struct TableAccess {
+    bool write;
+    std::uint16_t offset;
+    std::uint8_t value;
+    std::array<std::uint8_t, 8> table;
+};
+
+// The accesses since the last ClearTableAccesses, oldest first. Only the
+// first HostAccessCapacity are kept; HostAccessCount counts them all.
+constexpr std::size_t HostAccessCapacity = 32;
+extern std::array<TableAccess, HostAccessCapacity> HostAccesses;
+extern std::size_t HostAccessCount;
+
+void ClearTableAccesses();

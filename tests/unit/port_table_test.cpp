@@ -85,6 +85,40 @@ TEST(PokeWord, WritesLowByteThenHighByte)
     EXPECT_EQ(Table(), (Bytes{0, 0, 0, 0, 0, 0, 0xFF, 0x7F}));
 }
 
+// The order of the byte accesses, which the table's end state cannot show: a
+// BIOS or resident program may look at the table between any two of them.
+TEST(TableAccessOrder, FillSlotWritesTheLowByteAndThenTheHighOne)
+{
+    struct Case { int slot; std::uint16_t offset; std::uint8_t low, high; };
+    const Case cases[] = {{1, 0, 0xF8, 0x03}, {2, 2, 0xF8, 0x02}, {3, 4, 0xE8, 0x03}, {4, 6, 0xE8, 0x02}};
+    for (const Case& c : cases) {
+        SetTable({0, 0, 0, 0, 0, 0, 0, 0});
+        ClearTableAccesses();
+        FillSlot(static_cast<std::int16_t>(c.slot));
+        ASSERT_EQ(HostAccessCount, 2u) << "slot " << c.slot;
+        Bytes between{};
+        between[c.offset] = c.low;
+        const TableAccess& first = HostAccesses[0];
+        const TableAccess& second = HostAccesses[1];
+        EXPECT_TRUE(first.write && first.offset == c.offset && first.value == c.low) << "slot " << c.slot;
+        EXPECT_EQ(first.table, between) << "slot " << c.slot << " between its two writes";
+        EXPECT_TRUE(second.write && second.offset == c.offset + 1 && second.value == c.high) << "slot " << c.slot;
+    }
+}
+
+TEST(TableAccessOrder, ReadPortTableReadsOffsetsZeroToSevenOnceEachAndWritesNothing)
+{
+    SetTable({0xF8, 0x03, 0xF8, 0x02, 0, 0, 0, 0});
+    ClearTableAccesses();
+    std::int16_t portAddress[5] = {};
+    ReadPortTable(portAddress);
+    ASSERT_EQ(HostAccessCount, 8u);
+    for (std::uint16_t i = 0; i < 8; ++i) {
+        EXPECT_FALSE(HostAccesses[i].write) << "access " << i;
+        EXPECT_EQ(HostAccesses[i].offset, i) << "access " << i;
+    }
+}
+
 TEST(HostTable, StartsAsAPcWithComOneAndTwo)
 {
     SetTable({0, 0, 0, 0, 0, 0, 0, 0});
