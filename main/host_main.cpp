@@ -36,18 +36,34 @@ int Print(const char* text)
     return std::fclose(stdout) == 0 ? 0 : CannotRun;
 }
 
+bool IsOption(const char* argument)
+{
+    return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "--version") == 0;
+}
+
+// The argument to name when the command line is wrong: the first that is no
+// option, else the second option (one at most is taken); null when it is right.
+const char* WrongArgument(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (!IsOption(argv[i]))
+            return argv[i];
+    return argc > 2 ? argv[2] : nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
-        return Print(HelpText);
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
-        return Print("comtab " COMTAB_VERSION "\n");
-    if (argc > 1) {
-        std::fprintf(stderr, "comtab: unknown argument '%s'\nUsage: comtab [--help | --version]\n", argv[1]);
+    if (const char* wrong = WrongArgument(argc, argv)) {
+        std::fprintf(stderr, "comtab: %s argument '%s'\nUsage: comtab [--help | --version]\n",
+                     IsOption(wrong) ? "extra" : "unknown", wrong);
         return UsageError;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
+        return Print(HelpText);
+    if (argc == 2)
+        return Print("comtab " COMTAB_VERSION "\n");
     if (!StartTerminalConsole())
         return CannotRun;
     RunUtility();

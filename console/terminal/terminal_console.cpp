@@ -20,11 +20,12 @@
 namespace {
 
 // The prompts poll without a pause, as on DOS. When a poll finds nothing
-// after one that found nothing, it sleeps on the terminal this long at most:
-// a key still ends the sleep at once, and a waiting prompt costs next to no
-// processor time. The first empty poll never sleeps, so a prompt's flush of
-// keys typed ahead ends at once.
-constexpr int IdleWaitMs = 10;
+// after one that found nothing, it sleeps on the terminal until a key, a
+// resize, a continue after a stop or the terminal's end wakes it, so that a
+// waiting prompt never runs; only a lone Esc (or an unfinished sequence)
+// bounds the sleep, by the time left of its wait. The first empty poll never
+// sleeps, so a prompt's flush of keys typed ahead ends at once.
+constexpr int SleepUntilWoken = -1;
 
 // A terminal that reports no size is taken to be a VT100's 80x24.
 constexpr int AssumedRows = 24;
@@ -96,8 +97,9 @@ void ReadInput()
     Decoder.Feed(bytes, count, Now());
 }
 
-// A waiting prompt polls a hundred times a second; the comparison keeps the
-// writer's work for the polls after the program drew something.
+// A prompt polls twice before it sleeps, and wakes for events that draw
+// nothing; the comparison keeps the writer's work for the polls after the
+// program drew something.
 void Show()
 {
     if (!MustShow && SameDisplay(LastShown, EmulatedScreen))
@@ -164,8 +166,7 @@ Text PollKey()
     Show();
     if (!found && LastPollEmpty) {
         const Millis escWait = Decoder.WaitLeft(Now());
-        const int wait = escWait >= 0 && escWait < IdleWaitMs ? static_cast<int>(escWait) : IdleWaitMs;
-        const Waited woke = WaitForTerminal(wait);
+        const Waited woke = WaitForTerminal(escWait >= 0 ? static_cast<int>(escWait) : SleepUntilWoken);
         if (woke == Waited::Gone)
             EndAtOnce();
         TakeEvents();

@@ -36,7 +36,25 @@ RestoreBytes Restore[2];
 volatile sig_atomic_t ActiveRestore = 0;
 volatile sig_atomic_t RestoreReady = 0;
 
-constexpr int FatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// Every signal whose default action ends the process, and which can be
+// caught: each puts the terminal back and then ends the process by that same
+// signal. Those from outside (or from a timer or limit the program never
+// sets) first; the real-time signals, which end it too, are added at run time.
+constexpr int EndingSignals[] = {
+    SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPIPE, SIGXCPU, SIGXFSZ,
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+// A fault of the program itself. Its handler runs on the faulting
+// instruction, which would run again after a return, so it never returns.
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 // How long a handler waits for a terminal that takes no output before it
 // gives up on the restore bytes; the process must still end.
 constexpr int HandlerWriteWaitMs = 500;
@@ -80,16 +98,27 @@ void Wake()
     [[maybe_unused]] ssize_t ignored = write(WakeWrite, &byte, 1);   // a full pipe is awake already
 }
 
+// The signals from outside that restore the terminal and end or stop.
+void AddEndingSignals(sigset_t& set)
+{
+    for (int s : EndingSignals)
+        sigaddset(&set, s);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
+        sigaddset(&set, s);
+    sigaddset(&set, SIGTSTP);
+}
+
 void SetHandler(int signo, void (*handler)(int), int flags)
 {
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_flags = flags;
+    // A second signal while one is handled would interleave two restores. A
+    // fault in a handler, with its signal blocked, ends the process at once.
     sigemptyset(&action.sa_mask);
-    // A second signal while one is handled would interleave two restores.
-    for (int s : FatalSignals)
+    AddEndingSignals(action.sa_mask);
+    for (int s : CrashSignals)
         sigaddset(&action.sa_mask, s);
-    sigaddset(&action.sa_mask, SIGTSTP);
     sigaction(signo, &action, nullptr);
 }
 
@@ -101,6 +130,8 @@ void Unblock(int signo)
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
+// With the default action back and the signal unblocked, raise ends the
+// process before it returns, a fault's signal as well as one from outside.
 void OnFatalSignal(int signo)
 {
     RestoreFromHandler();
@@ -143,24 +174,35 @@ bool IgnoredAtStart(int signo)
     return current.sa_handler == SIG_IGN;
 }
 
+void HandleUnlessIgnored(int signo)
+{
+    if (!IgnoredAtStart(signo))
+        SetHandler(signo, OnFatalSignal, 0);
+}
+
+// A fault ends the process even where its signal was ignored, so the crash
+// signals always restore the terminal first.
 void InstallHandlers()
 {
-    for (int s : FatalSignals)
-        if (!IgnoredAtStart(s))
-            SetHandler(s, OnFatalSignal, 0);
+    for (int s : EndingSignals)
+        HandleUnlessIgnored(s);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
+        HandleUnlessIgnored(s);
+    for (int s : CrashSignals)
+        SetHandler(s, OnFatalSignal, 0);
     if (!IgnoredAtStart(SIGTSTP))
         SetHandler(SIGTSTP, OnStopSignal, 0);
     SetHandler(SIGCONT, OnEventSignal, SA_RESTART);
     SetHandler(SIGWINCH, OnEventSignal, SA_RESTART);
 }
 
-void BlockHandledSignals()
+// The crash signals stay open: a fault while the terminal is released must
+// still end the process, and it does through their handler.
+void BlockEndingSignals()
 {
     sigset_t set;
     sigemptyset(&set);
-    for (int s : FatalSignals)
-        sigaddset(&set, s);
-    sigaddset(&set, SIGTSTP);
+    AddEndingSignals(set);
     sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
@@ -247,7 +289,7 @@ void PrepareRestore(int rows)
 
 void ReleaseTerminal(const std::string& lastBytes, int status)
 {
-    BlockHandledSignals();
+    BlockEndingSignals();
     if (ModesTaken) {
         std::string bytes = lastBytes;
         if (RestoreReady) {

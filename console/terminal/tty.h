@@ -3,9 +3,11 @@
 //
 // It is /dev/tty rather than the standard streams, so redirecting them does
 // no harm. The terminal's own modes are put back by the program's end and by
-// SIGTERM, SIGHUP, SIGINT and SIGQUIT from outside (then the process dies of
-// that signal, as its parent expects); SIGTSTP puts them back and stops, and
-// SIGCONT and SIGWINCH are passed on as events through a self-pipe.
+// every signal that would end it and can be caught (TERM, HUP, INT, QUIT, the
+// user, timer, limit and real-time signals, and the faults SEGV, BUS, FPE,
+// ILL, ABRT, TRAP and SYS); then the process dies of that signal, as its
+// parent expects. SIGTSTP puts them back and stops, and SIGCONT and SIGWINCH
+// are passed on as events through a self-pipe.
 #pragma once
 
 #include <cstddef>
@@ -44,7 +46,8 @@ enum class TerminalState { Ready, Gone };
 
 enum class Waited { Nothing, Input, Gone };
 
-// Blocks until input waits, an event comes or timeoutMs pass.
+// Blocks until input waits, an event comes or timeoutMs pass (forever when
+// timeoutMs is negative); a signal whose handler returns ends it too.
 Waited WaitForTerminal(int timeoutMs);
 
 // Reads what is waiting, without blocking; count is 0 when nothing was.

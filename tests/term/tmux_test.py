@@ -37,7 +37,8 @@ VGA = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xA
 
 # Starts a command as the terminal's foreground job in a process group of
 # its own under this parent, as a shell with job control does, so that a
-# stop signal really stops it.
+# stop signal really stops it; with the signals that Python ignores at its
+# start in their default state again, as a shell leaves them.
 JOB = r"""
 import os, signal, sys
 signal.signal(signal.SIGTTOU, signal.SIG_IGN)
@@ -46,7 +47,7 @@ pid = os.fork()
 if pid == 0:
     os.setpgid(0, 0)
     os.tcsetpgrp(tty, os.getpgrp())
-    for s in (signal.SIGTTOU, signal.SIGPIPE):
+    for s in (signal.SIGTTOU, signal.SIGPIPE, signal.SIGXFSZ):
         signal.signal(s, signal.SIG_DFL)
     os.execvp(sys.argv[1], sys.argv[1:])
 try:
@@ -433,21 +434,75 @@ def case_empty_no_color_is_colour(ctx):
     walk(ctx, "Esc", env={"NO_COLOR": ""})
 
 
-def signal_case(signo):
-    def case(ctx):
-        pane = ctx.pane()
-        first = ctx.screen("")
-        pane.wait_screen(first, "sixteen", "the first screen")
+# Every signal that would end the program and can be caught: from outside,
+# from timers and limits the program never sets, real-time, and the faults.
+ENDING_SIGNALS = [signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2,
+                  signal.SIGALRM, signal.SIGVTALRM, signal.SIGPROF, signal.SIGPIPE, signal.SIGXCPU, signal.SIGXFSZ,
+                  signal.SIGIO, signal.SIGPWR, signal.SIGSTKFLT, signal.SIGRTMIN, signal.SIGRTMAX]
+CRASH_SIGNALS = [signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE, signal.SIGILL, signal.SIGABRT, signal.SIGTRAP,
+                 signal.SIGSYS]
+
+
+def signal_name(signo):
+    try:
+        return signal.Signals(signo).name
+    except ValueError:
+        return "SIG%d" % signo
+
+
+def case_every_ending_signal(ctx):
+    """Each signal from outside at a prompt, to a program asleep there: the
+    terminal restored, the screen left in place, the end by that signal.
+    The runs share the time: all start, then each gets its signal."""
+    first = ctx.screen("")
+    runs = [(signo, ctx.pane(job=True)) for signo in ENDING_SIGNALS + CRASH_SIGNALS]
+    for signo, pane in runs:
+        pane.wait_screen(first, "sixteen", "the first screen before " + signal_name(signo))
+    for signo, pane in runs:
         os.kill(pane.program(), signo)
-        status = pane.status()
-        if status != 128 + signo:
-            raise Failure("exit status %d, expected %d (ended by the signal)" % (status, 128 + signo))
-        pane.wait_screen(first, "sixteen", "the screen left in place", range(1, 25))
-        check_restored(pane)
-    name = signal.Signals(signo).name
-    case.__doc__ = "%s from outside at a prompt restores the terminal." % name
-    case.__name__ = "case_" + name
-    return case
+    problems = []
+    for signo, pane in runs:
+        try:
+            status = pane.status()
+            if status != 128 + signo:
+                raise Failure("exit status %d, expected %d (ended by the signal)" % (status, 128 + signo))
+            pane.wait_screen(first, "sixteen", "the screen left in place", range(1, 25))
+            check_restored(pane)
+        except Failure as e:
+            problems.append("%s: %s" % (signal_name(signo), e))
+    if problems:
+        raise Failure("\n".join(problems))
+
+
+def voluntary_switches(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("voluntary_ctxt_switches:"):
+                return int(line.split()[1])
+    raise Failure("no voluntary_ctxt_switches for %d" % pid)
+
+
+def case_asleep_while_idle(ctx):
+    """At a prompt with nothing typed the program sleeps: a gross spin or a
+    timed poll shows as hundreds of wake-ups a second; then a key still
+    answers at once."""
+    limit_per_second, seconds = 5, 2.0
+    pane = ctx.pane()
+    first = ctx.screen("")
+    pane.wait_screen(first, "sixteen", "the first screen")
+    pid = pane.program()
+    time.sleep(0.3)
+    before = voluntary_switches(pid)
+    time.sleep(seconds)
+    woke = voluntary_switches(pid) - before
+    if woke > limit_per_second * seconds:
+        raise Failure("woke %d times in %.0f s at an idle prompt" % (woke, seconds))
+    pane.send("y")
+    pane.wait_screen(ctx.screen("y"), "sixteen", "the confirmation after the idle wait")
+    pane.send("Esc")
+    if pane.status() != 0:
+        raise Failure("exit status after Esc not 0")
+    check_restored(pane)
 
 
 def case_stop_and_continue(ctx):
@@ -545,10 +600,20 @@ def case_command_line(ctx):
     r = run("--version")
     if r.returncode != 0 or not re.fullmatch(r"comtab \d+\.\d+\.\d+\n", r.stdout):
         raise Failure("--version: %d %r" % (r.returncode, r.stdout))
-    for args in (["-x"], ["--help", "--version"], ["extra"]):
+    # Each wrong command line, and the argument its message must name.
+    wrong = [
+        (["-x"], "-x"), (["extra"], "extra"), ([""], ""), (["--HELP"], "--HELP"), (["--help=1"], "--help=1"),
+        (["--help", "extra"], "extra"), (["--version", "extra"], "extra"), (["extra", "--help"], "extra"),
+        (["--help", "--version"], "--version"), (["--version", "--help"], "--help"),
+        (["--help", "--help"], "--help"), (["--help", ""], ""), (["--version", "-x", "y"], "-x"),
+    ]
+    for args, named in wrong:
         r = run(*args)
-        if r.returncode != 2 or "comtab" not in r.stderr or r.stdout:
-            raise Failure("%s: status %d, stderr %r" % (args, r.returncode, r.stderr))
+        first_line = r.stderr.split("\n")[0]
+        if r.returncode != 2 or r.stdout or not first_line.startswith("comtab: ") \
+                or ("'%s'" % named) not in first_line:
+            raise Failure("%s: status %d, stdout %r, stderr %r; expected status 2 naming '%s'"
+                          % (args, r.returncode, r.stdout, r.stderr, named))
 
 
 def case_no_controlling_terminal(ctx):
@@ -565,10 +630,8 @@ CASES = [
     case_truecolor,
     case_no_color,
     case_empty_no_color_is_colour,
-    signal_case(signal.SIGTERM),
-    signal_case(signal.SIGHUP),
-    signal_case(signal.SIGINT),
-    signal_case(signal.SIGQUIT),
+    case_every_ending_signal,
+    case_asleep_while_idle,
     case_stop_and_continue,
     case_resize,
     case_24_rows,
