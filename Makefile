@@ -13,7 +13,12 @@ build:
 	cmake --preset default >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
-test: test-plain test-sanitize
+# First what the tests need (.ci/install-deps, which does nothing when all of
+# it is there), then both builds' tests. test-plain and test-sanitize install
+# nothing: there a test whose tool is missing reports itself skipped.
+test:
+	bash .ci/install-deps
+	$(MAKE) --no-print-directory test-plain test-sanitize
 
 test-plain:
 	cmake --preset default

@@ -23,11 +23,18 @@ install(FILES ${COMTAB_RELEASE_DIR}/comtab.1 DESTINATION ${CMAKE_INSTALL_MANDIR}
 install(FILES ${COMTAB_DOS_COM} ${COMTAB_RELEASE_DIR}/COMTAB.TXT
         DESTINATION ${CMAKE_INSTALL_DATADIR}/comtab/dos)
 
-# `make dist`: the zip a DOS user downloads.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# `make dist`: the zip a DOS user downloads, packed by a Python script; only
+# that target needs Python.
+find_package(Python3 COMPONENTS Interpreter)
 set(COMTAB_PACK_ZIP ${CMAKE_SOURCE_DIR}/tools/dist/pack_zip.py)
 set(COMTAB_DIST_ZIP ${CMAKE_SOURCE_DIR}/dist/comtab-${PROJECT_VERSION}-dos.zip)
-add_custom_target(comtab_dist
-  COMMAND Python3::Interpreter ${COMTAB_PACK_ZIP} ${COMTAB_DIST_ZIP} ${COMTAB_DOS_COM} ${COMTAB_RELEASE_DIR}/COMTAB.TXT
-  DEPENDS comtab_dos comtab_dos_text_file
-  COMMENT "Packing ${COMTAB_DIST_ZIP}")
+if(Python3_FOUND)
+  add_custom_target(comtab_dist
+    COMMAND Python3::Interpreter ${COMTAB_PACK_ZIP} ${COMTAB_DIST_ZIP} ${COMTAB_DOS_COM} ${COMTAB_RELEASE_DIR}/COMTAB.TXT
+    DEPENDS comtab_dos comtab_dos_text_file
+    COMMENT "Packing ${COMTAB_DIST_ZIP}")
+else()
+  add_custom_target(comtab_dist
+    COMMAND ${CMAKE_COMMAND} -E echo "make dist needs Python 3 (Debian: python3)"
+    COMMAND ${CMAKE_COMMAND} -E false)
+endif()

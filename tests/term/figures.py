@@ -6,6 +6,8 @@
 On an 80x25 pseudo-terminal with TERM=xterm-256color and no COLORTERM:
 - the bytes of the first screen (the survey with the question for COM3);
 - the processor time used while waiting at that prompt for 5 s;
+- the wake-ups per second while waiting there for 10 s (voluntary context
+  switches, from /proc), next to dialog's (bar: at most 1, goal 0);
 - the time from exec to the first complete frame, median of 20 runs, next to
   dialog --yesno's on the same pseudo-terminal (when dialog is installed);
 - with comtab_frame_bytes, the bytes of every later screen of two runs as an
@@ -98,6 +100,29 @@ def idle_cpu(argv, seconds=5.0):
     return 100.0 * used / elapsed
 
 
+def voluntary_switches(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("voluntary_ctxt_switches:"):
+                return int(line.split()[1])
+    return 0
+
+
+def idle_wakeups(argv, seconds=10.0):
+    """Wake-ups per second at the first prompt: each time the process gave up
+    the processor of its own accord, it had been woken before."""
+    pid, fd, _ = spawn(argv)
+    first_frame(fd)
+    before, start = voluntary_switches(pid), time.monotonic()
+    while time.monotonic() - start < seconds:
+        if select.select([fd], [], [], 0.5)[0]:
+            os.read(fd, 65536)
+    woke = voluntary_switches(pid) - before
+    elapsed = time.monotonic() - start
+    stop(pid, fd)
+    return woke / elapsed
+
+
 def time_to_frame(programs, runs=20):
     """Median milliseconds from exec to the end of the first frame, for each
     program; the runs take turns, so that both see the same machine."""
@@ -131,6 +156,10 @@ def main():
 
     print("waiting at a prompt for 5 s: comtab %.2f%% of one core" % idle_cpu([comtab]), end="")
     print(", dialog %.2f%%" % idle_cpu(dialog_argv) if dialog_argv else " (dialog not installed)")
+
+    print("wake-ups per second waiting at a prompt for 10 s (bar at most 1, goal 0): comtab %.2f"
+          % idle_wakeups([comtab]), end="")
+    print(", dialog %.2f" % idle_wakeups(dialog_argv) if dialog_argv else " (dialog not installed)")
 
     if dialog_argv:
         ours, theirs = time_to_frame([[comtab], dialog_argv])
