@@ -9,8 +9,9 @@
 #include <cstdint>
 
 struct Text {
-    static constexpr std::uint16_t Capacity = 255;
-    std::uint16_t length = 0;
+    enum { Capacity = 255 };
+    Text() : length(0) {}
+    std::uint16_t length;
     unsigned char bytes[Capacity];
 };
 
