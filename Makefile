@@ -54,7 +54,7 @@ screenshots: build dos
 # dist/comtab-VERSION-dos.zip: the 8086 COMTAB.COM and COMTAB.TXT for DOS
 # users. Without Open Watcom there is no program to pack: one line says so.
 dist:
-	cmake --preset default >/dev/null
+	@cmake --preset default >/dev/null
 	@missing=$$(sed -n 's/^COMTAB_WATCOM_MISSING:INTERNAL=//p' build/default/CMakeCache.txt); \
 	  if [ -n "$$missing" ]; then echo "make dist needs Open Watcom v2: $$missing" >&2; exit 1; fi
 	cmake --build --preset default -j $(JOBS) --target comtab_dist
