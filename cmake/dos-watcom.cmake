@@ -11,8 +11,11 @@ message(STATUS "Open Watcom v2: ${COMTAB_WATCOM_DIR}")
 
 set(bin ${COMTAB_WATCOM_DIR}/binl64)
 # For the 8086, small model with DS = SS, size first, no stack checks, no
-# library references; the C++ of 2011 for static_assert and nullptr.
-set(wpp_flags -q -zastd=c++0x -bt=dos -0 -ms -os -s -zl -zls -wx -we
+# library references; the C++ of 2011 for static_assert and nullptr. Data
+# packed on byte boundaries: wpp would otherwise align each text constant
+# to as much as 8 bytes, and an 8088 reads a byte at a time anyway.
+set(wpp_flags -q -zastd=c++0x -bt=dos -0 -ms -os -s -zl -zls -zp=1 -wx -we
+    -fi=${CMAKE_SOURCE_DIR}/main/dos/watcom_pragmas.h
     -i=${COMTAB_WATCOM_DIR}/h -i=${CMAKE_SOURCE_DIR} "-dCOMTAB_VERSION=\"${PROJECT_VERSION}\"")
 
 set(com_sources
@@ -33,7 +36,7 @@ foreach(source IN LISTS com_sources)
   get_filename_component(name ${source} NAME_WE)
   add_custom_command(OUTPUT ${name}.obj
     COMMAND ${bin}/wpp ${wpp_flags} -fo=${name}.obj ${CMAKE_SOURCE_DIR}/${source}
-    DEPENDS ${CMAKE_SOURCE_DIR}/${source} ${headers}
+    DEPENDS ${CMAKE_SOURCE_DIR}/${source} ${headers} ${CMAKE_SOURCE_DIR}/main/dos/watcom_pragmas.h
     COMMENT "Compiling ${source} for the 8086" VERBATIM)
   list(APPEND objects ${CMAKE_CURRENT_BINARY_DIR}/${name}.obj)
 endforeach()
