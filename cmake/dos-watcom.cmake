@@ -13,8 +13,9 @@ set(bin ${COMTAB_WATCOM_DIR}/binl64)
 # For the 8086, small model with DS = SS, size first, no stack checks, no
 # library references; the C++ of 2011 for static_assert and nullptr. Data
 # packed on byte boundaries: wpp would otherwise align each text constant
-# to as much as 8 bytes, and an 8088 reads a byte at a time anyway.
-set(wpp_flags -q -zastd=c++0x -bt=dos -0 -ms -os -s -zl -zls -zp=1 -wx -we
+# to as much as 8 bytes, and an 8088 reads a byte at a time anyway. Enums as
+# int, as g++ has them, so that a colour passes without being widened.
+set(wpp_flags -q -zastd=c++0x -bt=dos -0 -ms -os -s -zl -zls -zp=1 -ei -wx -we
     -fi=${CMAKE_SOURCE_DIR}/main/dos/watcom_pragmas.h
     -i=${COMTAB_WATCOM_DIR}/h -i=${CMAKE_SOURCE_DIR} "-dCOMTAB_VERSION=\"${PROJECT_VERSION}\"")
 
