@@ -372,7 +372,8 @@ def main():
     for _, report in results:
         print(report)
     failed = sum(1 for passed, _ in results if not passed)
-    print(f"{len(runs)} DOSBox runs, {failed} failed, {time.monotonic() - started:.1f} s wall time")
+    print(f"{len(runs)} DOSBox runs of {options.program} ({os.path.getsize(options.program)} bytes), "
+          f"{failed} failed, {time.monotonic() - started:.1f} s wall time")
     return 1 if failed else 0
 
 
