@@ -166,6 +166,11 @@ def code_end(map_path):
         ends.append(int(address, 16) + int(size, 16))
     if not ends:
         raise SystemExit(f"{map_path}: no code segment in this map")
+    # A range cut short would pass for clean: every function the Open Watcom
+    # map lists (a name with a parameter list) must lie inside it.
+    for segment, offset, name in re.findall(r"^([0-9a-f]{4}):([0-9a-f]{4})[+*]?\s+(.*\(.*)$", text, re.M):
+        if int(segment, 16) * 16 + int(offset, 16) >= max(ends):
+            raise SystemExit(f"{map_path}: {name.strip()} lies beyond the code's end")
     return max(ends) - LOAD_ADDRESS
 
 
