@@ -9,6 +9,8 @@
 #include <cstdint>
 
 struct Text {
+    // An enum and a constructor rather than constexpr and a member
+    // initialiser, which Open Watcom lacks: a new Text is empty in every build.
     enum { Capacity = 255 };
     Text() : length(0) {}
     std::uint16_t length;

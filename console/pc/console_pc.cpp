@@ -83,8 +83,9 @@ void ClearScreen()
                                      ? VideoLastRowNumber()
                                      : static_cast<std::uint8_t>(RowsWithoutEga - 1);
     const std::uint8_t columns = static_cast<std::uint8_t>(VideoReadMode() >> 8);
-    VideoClearWindow(CurrentAttribute, static_cast<std::uint16_t>(lastRow << 8 | static_cast<std::uint8_t>(columns - 1)));
-    VideoSetCursorPosition(0);
+    const std::uint8_t lastColumn = static_cast<std::uint8_t>(columns - 1);
+    VideoClearWindow(CurrentAttribute, static_cast<std::uint16_t>(lastRow << 8 | lastColumn));
+    VideoSetCursorPosition(0);   // row 0, column 0
 }
 
 std::int16_t CursorRow() { return static_cast<std::int16_t>((VideoReadCursorPosition() >> 8) + 1); }
@@ -103,7 +104,7 @@ void Beep() { VideoTeletype(Bell); }
 Text PollKey()
 {
     Text key;
-    std::uint16_t answer = DosDirectConsoleInput();
+    const std::uint16_t answer = DosDirectConsoleInput();
     if ((answer & NoKeyFlag) == 0) {
         Append(key, static_cast<unsigned char>(answer));
         if ((answer & 0xFF) == 0)
