@@ -30,22 +30,36 @@ test-sanitize:
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-# COMTAB.COM for DOS, and its size.
+# COMTAB.COM for DOS, and its size: the 8086 build (Open Watcom) when Open
+# Watcom is found, and always the 386 build (g++).
 dos:
-	cmake --preset dos >/dev/null
-	cmake --build --preset dos -j $(JOBS)
+	cmake --preset dos386 >/dev/null
+	cmake --build --preset dos386 -j $(JOBS)
+	@if cmake --preset dos >build/dos-configure.log 2>&1; then \
+	  cmake --build --preset dos -j $(JOBS) && \
+	  echo "make dos: built build/dos/COMTAB.COM (8086, Open Watcom) and build/dos386/COMTAB.COM (386, g++)"; \
+	elif grep -q 'needs Open Watcom v2' build/dos-configure.log; then \
+	  echo "make dos: built build/dos386/COMTAB.COM (386, g++) only: the 8086 build needs Open Watcom v2" \
+	       "(WATCOM, wpp on PATH or /opt/open-watcom-v2)"; \
+	else \
+	  cat build/dos-configure.log; exit 1; \
+	fi
 	scripts/size-report
 
 # COMTAB.COM in a DOSBox window, for a person to try: type COMTAB to run it
 # again, EXIT to leave.
 dosbox: dos
-	dosbox -c 'mount c "$(CURDIR)/build/dos"' -c 'c:' -c 'COMTAB.COM'
+	@dir=build/dos; [ -f $$dir/COMTAB.COM ] || dir=build/dos386; \
+	  dosbox -c "mount c \"$(CURDIR)/$$dir\"" -c 'c:' -c 'COMTAB.COM'
 
 # The README's pictures, from the screens COMTAB.COM leaves in DOSBox.
 screenshots: build dos
 	tools/screenshot/make_screenshots.sh
 
-# dist/comtab-VERSION-dos.zip: COMTAB.COM and COMTAB.TXT for DOS users.
+# dist/comtab-VERSION-dos.zip: the 8086 COMTAB.COM and COMTAB.TXT for DOS
+# users. Without Open Watcom there is no program to pack: one line says so.
 dist:
-	cmake --preset default >/dev/null
+	@cmake --preset default >/dev/null
+	@missing=$$(sed -n 's/^COMTAB_WATCOM_MISSING:INTERNAL=//p' build/default/CMakeCache.txt); \
+	  if [ -n "$$missing" ]; then echo "make dist needs Open Watcom v2: $$missing" >&2; exit 1; fi
 	cmake --build --preset default -j $(JOBS) --target comtab_dist

@@ -1,16 +1,34 @@
-# The host build makes the DOS programs too, in build/<preset>/dos, so that
-# installing, packing and the DOSBox tests never depend on an earlier
-# `make dos`. It is a cross build of its own (the dos preset's toolchain) and
-# needs g++ with -m16, not DOSBox.
+# The host build makes the DOS programs too, so that installing, packing and
+# the DOSBox tests never depend on an earlier `make dos`: in build/<preset>/dos
+# the 8086 COMTAB.COM (Open Watcom, when found) with its map, in
+# build/<preset>/dos386 the 386 COMTAB.COM and the test harness HARNESS.COM
+# (g++ -m16). Each is a build of its own, as the dos and dos386 presets make.
 include(ExternalProject)
+include(${CMAKE_SOURCE_DIR}/cmake/find-watcom.cmake)
 
-set(COMTAB_DOS_DIR ${CMAKE_BINARY_DIR}/dos)
-set(COMTAB_DOS_COM ${COMTAB_DOS_DIR}/COMTAB.COM)
-ExternalProject_Add(comtab_dos
+set(COMTAB_DOS386_DIR ${CMAKE_BINARY_DIR}/dos386)
+ExternalProject_Add(comtab_dos386
   SOURCE_DIR ${CMAKE_SOURCE_DIR}
-  BINARY_DIR ${COMTAB_DOS_DIR}
-  CMAKE_ARGS -DCOMTAB_DOS=ON -DCMAKE_BUILD_TYPE=MinSizeRel
+  BINARY_DIR ${COMTAB_DOS386_DIR}
+  CMAKE_ARGS -DCOMTAB_DOS=386 -DCMAKE_BUILD_TYPE=MinSizeRel
              -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/dos-toolchain.cmake
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${COMTAB_DOS_COM} ${COMTAB_DOS_DIR}/HARNESS.COM
+  BUILD_BYPRODUCTS ${COMTAB_DOS386_DIR}/COMTAB.COM ${COMTAB_DOS386_DIR}/HARNESS.COM
   INSTALL_COMMAND "")
+
+# COMTAB_DOS_COM is the program that is shipped: the 8086 one.
+set(COMTAB_DOS_DIR ${CMAKE_BINARY_DIR}/dos)
+set(COMTAB_DOS_COM ${COMTAB_DOS_DIR}/COMTAB.COM)
+if(COMTAB_WATCOM_FOUND)
+  message(STATUS "Open Watcom v2: ${COMTAB_WATCOM_DIR}")
+  ExternalProject_Add(comtab_dos
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}
+    BINARY_DIR ${COMTAB_DOS_DIR}
+    CMAKE_ARGS -DCOMTAB_DOS=8086 -DCOMTAB_WATCOM=${COMTAB_WATCOM_DIR}
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${COMTAB_DOS_COM} ${COMTAB_DOS_DIR}/COMTAB.map
+    INSTALL_COMMAND "")
+else()
+  message(STATUS "${COMTAB_WATCOM_MISSING}: the 8086 COMTAB.COM is not built, "
+                 "its tests are skipped, and it is neither installed nor packed")
+endif()

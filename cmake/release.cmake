@@ -20,21 +20,31 @@ add_custom_target(comtab_dos_text_file ALL DEPENDS ${COMTAB_RELEASE_DIR}/COMTAB.
 
 install(TARGETS comtab RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${COMTAB_RELEASE_DIR}/comtab.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${COMTAB_DOS_COM} ${COMTAB_RELEASE_DIR}/COMTAB.TXT
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/comtab/dos)
+# The DOS program shipped is the 8086 build; without Open Watcom there is
+# none to ship.
+if(COMTAB_WATCOM_FOUND)
+  install(FILES ${COMTAB_DOS_COM} ${COMTAB_RELEASE_DIR}/COMTAB.TXT
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/comtab/dos)
+endif()
 
 # `make dist`: the zip a DOS user downloads, packed by a Python script; only
 # that target needs Python.
 find_package(Python3 COMPONENTS Interpreter)
 set(COMTAB_PACK_ZIP ${CMAKE_SOURCE_DIR}/tools/dist/pack_zip.py)
 set(COMTAB_DIST_ZIP ${CMAKE_SOURCE_DIR}/dist/comtab-${PROJECT_VERSION}-dos.zip)
-if(Python3_FOUND)
+if(Python3_FOUND AND COMTAB_WATCOM_FOUND)
   add_custom_target(comtab_dist
     COMMAND Python3::Interpreter ${COMTAB_PACK_ZIP} ${COMTAB_DIST_ZIP} ${COMTAB_DOS_COM} ${COMTAB_RELEASE_DIR}/COMTAB.TXT
     DEPENDS comtab_dos comtab_dos_text_file
     COMMENT "Packing ${COMTAB_DIST_ZIP}")
 else()
+  if(NOT COMTAB_WATCOM_FOUND)
+    set(dist_needs "make dist needs Open Watcom v2 for the 8086 COMTAB.COM: ${COMTAB_WATCOM_MISSING}")
+  else()
+    set(dist_needs "make dist needs Python 3 (Debian: python3)")
+  endif()
   add_custom_target(comtab_dist
-    COMMAND ${CMAKE_COMMAND} -E echo "make dist needs Python 3 (Debian: python3)"
-    COMMAND ${CMAKE_COMMAND} -E false)
+    COMMAND ${CMAKE_COMMAND} -E echo "${dist_needs}"
+    COMMAND ${CMAKE_COMMAND} -E false
+    VERBATIM)
 endif()

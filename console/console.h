@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "kit/compiler.h"
 #include "kit/text.h"
 
 // Attribute = foreground AND 15, blink bit 0x80 when foreground AND 16,
@@ -36,4 +37,4 @@ void Beep();
 Text PollKey();
 
 // Ends the process with exit status 0, leaving screen, colour and cursor.
-[[noreturn]] void EndProgram();
+NO_RETURN void EndProgram();

@@ -17,9 +17,9 @@ const unsigned char FrameChars[57] = {
 
 namespace {
 
-constexpr std::uint16_t MaxBoxText = 60;
-constexpr std::int16_t ShadowForeground = 7;
-constexpr std::int16_t ShadowBackground = 0;
+const std::uint16_t MaxBoxText = 60;
+const std::int16_t ShadowForeground = 7;
+const std::int16_t ShadowBackground = 0;
 
 // Places within a style's group of eight; each border's fill and far corner
 // follow its near corner.

@@ -4,7 +4,7 @@
 #include "console/console.h"
 
 namespace {
-constexpr std::int16_t ScreenCentre = 41;
+const std::int16_t ScreenCentre = 41;
 }
 
 void SetColours(std::int16_t foreground, std::int16_t background)

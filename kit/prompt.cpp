@@ -6,11 +6,11 @@
 
 #include "console/console.h"
 
-Text LastKey{};
+Text LastKey;
 
 namespace {
 
-constexpr unsigned char EscByte = 27;
+const unsigned char EscByte = 27;
 
 void ReadFreshKey(Text& key)
 {

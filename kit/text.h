@@ -9,8 +9,11 @@
 #include <cstdint>
 
 struct Text {
-    static constexpr std::uint16_t Capacity = 255;
-    std::uint16_t length = 0;
+    // An enum and a constructor rather than constexpr and a member
+    // initialiser, which Open Watcom lacks: a new Text is empty in every build.
+    enum { Capacity = 255 };
+    Text() : length(0) {}
+    std::uint16_t length;
     unsigned char bytes[Capacity];
 };
 

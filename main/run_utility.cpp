@@ -14,13 +14,13 @@
 namespace {
 
 // Colour numbers of the 16-colour text palette.
-enum Colour : std::int16_t {
+enum Colour {
     Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4,
     LightCyan = 11, LightRed = 12, LightMagenta = 13, Yellow = 14, BrightWhite = 15,
     Grey = 7,
 };
 
-constexpr std::int16_t SlotCount = 4;
+const std::int16_t SlotCount = 4;
 
 const char SurveyTitle[] = "BIOS Address of COM Port(s)";
 const char SurveyLineStart[] = "COM Port";
@@ -34,10 +34,10 @@ const char ConfirmEnd[] = " being SET!";
 const char RedisplayOffer[] = "We have reset at least One COM Port";
 const char RedisplayQuestion[] = "Do you want to redisplay the COM Port Settings";
 const char FarewellMiddle[] = " COM Program Ends ";
-constexpr unsigned char BlackSquare = 0xFE;
-constexpr unsigned char LeftGuillemet = 0xAE;
-constexpr unsigned char RightGuillemet = 0xAF;
-constexpr unsigned char CarriageReturn = 13;
+const unsigned char BlackSquare = 0xFE;
+const unsigned char LeftGuillemet = 0xAE;
+const unsigned char RightGuillemet = 0xAF;
+const unsigned char CarriageReturn = 13;
 
 // The farewell box's geometry follows this text's length: keep it 37 bytes.
 const char CreditLine[] = "comtab " COMTAB_VERSION " - BIOS serial port table";
@@ -45,11 +45,11 @@ static_assert(sizeof CreditLine - 1 == 37, "the credit line must be 37 bytes lon
 
 // Kept across restarts: the redisplay offer sizes its panel from the title
 // text that the last fill question left behind.
-Text PanelText{};
-Text TitleText{};
-Text LineText{};
-Text HintText{};
-Text BlankText{};
+Text PanelText;
+Text TitleText;
+Text LineText;
+Text HintText;
+Text BlankText;
 
 struct Pass {
     std::int16_t portAddress[SlotCount + 1];
@@ -85,7 +85,7 @@ void AppendSlotNumber(Text& text, std::int16_t slot)
 // Upper-case hex of the slot value taken as unsigned, without leading zeros.
 void AppendHexAddress(Text& text, std::int16_t value)
 {
-    const auto word = static_cast<std::uint16_t>(value);
+    const std::uint16_t word = static_cast<std::uint16_t>(value);
     bool started = false;
     for (int shift = 12; shift >= 0; shift -= 4) {
         const unsigned digit = (word >> shift) & 15;
@@ -101,7 +101,10 @@ void StartPass(Pass& pass)
     SetColours(BrightWhite, Blue);
     ClearScreen();
     HideCursor();
-    pass = Pass{};
+    // Element by element: Open Watcom leaves a value-initialised plain
+    // struct (Pass{}) as it was.
+    for (std::int16_t i = 0; i <= SlotCount; ++i)
+        pass.portAddress[i] = pass.emptySlot[i] = pass.fillChoice[i] = 0;
     ReadPortTable(pass.portAddress);
 }
 
@@ -207,7 +210,7 @@ bool OfferRedisplay()
     return AskYesNo();
 }
 
-[[noreturn]] void SayFarewell()
+NO_RETURN void SayFarewell()
 {
     SetColours(BrightWhite, Green);
     Clear(PanelText);

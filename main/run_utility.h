@@ -2,4 +2,6 @@
 // offer, farewell. Never returns; it ends through EndProgram.
 #pragma once
 
-[[noreturn]] void RunUtility();
+#include "kit/compiler.h"
+
+NO_RETURN void RunUtility();

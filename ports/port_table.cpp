@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::int16_t SlotCount = 4;
+const std::int16_t SlotCount = 4;
 const char* const StandardTexts[SlotCount + 1] = {"", "3F8", "2F8", "3E8", "2E8"};
 
 std::int16_t HexDigitValue(unsigned char digit)
@@ -39,7 +39,7 @@ void ReadPortTable(PortAddress& portAddress)
 
 void PokeWord(std::int16_t offset, std::int16_t value)
 {
-    const auto word = static_cast<std::uint16_t>(value);
+    const std::uint16_t word = static_cast<std::uint16_t>(value);
     WriteTableByte(static_cast<std::uint16_t>(offset), static_cast<std::uint8_t>(word & 255));
     WriteTableByte(static_cast<std::uint16_t>(offset + 1), static_cast<std::uint8_t>(word >> 8));
 }
@@ -47,7 +47,7 @@ void PokeWord(std::int16_t offset, std::int16_t value)
 Text StandardAddress(std::int16_t slot)
 {
     if (slot < 1 || slot > SlotCount)
-        return Text{};
+        return Text();
     return MakeText(StandardTexts[slot]);
 }
 

@@ -8,7 +8,7 @@
 
 // Indexed 1 to 4 by COM number; element 0 is unused. A slot is taken over
 // bit for bit, so FF FF reads as -1.
-using PortAddress = std::int16_t[5];
+typedef std::int16_t PortAddress[5];
 
 void ReadPortTable(PortAddress& portAddress);
 

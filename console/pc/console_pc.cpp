@@ -1,33 +1,47 @@
 // The text console on a PC: every operation goes straight to the video BIOS
 // or to DOS. Nothing is set up at start; mode, screen and cursor stay as
-// found, and the only state kept here is the current attribute.
+// found, and the only state kept here is the current attribute. Both DOS
+// compilers build this file; each has its own spelling of the services.
 #include "console/console.h"
 
-#include "console/pc/dos_calls.h"
-#include "console/pc/video_bios.h"
+#if defined(__WATCOMC__)
+#include "console/pc/dos_calls_watcom.h"
+#include "console/pc/video_bios_watcom.h"
+#else
+#include "console/pc/dos_calls_gcc.h"
+#include "console/pc/video_bios_gcc.h"
+#endif
 
 namespace {
 
-constexpr std::uint8_t Blank = 0x20;
-constexpr std::uint8_t Bell = 0x07;
-constexpr std::uint8_t CarriageReturn = 0x0D;
-constexpr std::uint8_t LineFeed = 0x0A;
+const std::uint8_t Blank = 0x20;
+const std::uint8_t Bell = 0x07;
+const std::uint8_t CarriageReturn = 0x0D;
+const std::uint8_t LineFeed = 0x0A;
 // In the shape word, start line high: its bit 0x20 hides the cursor; showing
 // it clears the start line's bits above 0x1F and keeps the end line.
-constexpr std::uint16_t HiddenBit = 0x2000;
-constexpr std::uint16_t ShownBits = 0x1FFF;
-constexpr std::uint8_t RowsWithoutEga = 25;
+const std::uint16_t HiddenBit = 0x2000;
+const std::uint16_t ShownBits = 0x1FFF;
+const std::uint8_t RowsWithoutEga = 25;
+const std::uint8_t NoEgaAnswer = 0x10;
+// DirectConsoleInput's high byte holds the flags; ZF says no key waits.
+const std::uint16_t NoKeyFlag = 0x4000;
 
 std::uint8_t CurrentAttribute = 0x07;
+
+std::uint16_t PositionOf(std::int16_t row, std::int16_t column)
+{
+    return static_cast<std::uint16_t>((row - 1) << 8 | (column - 1));
+}
 
 // The cell's character in the low byte, its attribute in the high byte; the
 // BIOS reads only at the cursor, so the cursor goes there and back.
 std::uint16_t ReadCell(std::int16_t row, std::int16_t column)
 {
-    const std::uint16_t saved = VideoBios::ReadCursorPosition();
-    MoveCursor(row, column);
-    const std::uint16_t cell = VideoBios::ReadCharAndAttribute();
-    VideoBios::SetCursorPosition(saved);
+    const std::uint16_t saved = VideoReadCursorPosition();
+    VideoSetCursorPosition(PositionOf(row, column));
+    const std::uint16_t cell = VideoReadCharAndAttribute();
+    VideoSetCursorPosition(saved);
     return cell;
 }
 
@@ -41,11 +55,7 @@ void SetTextColour(std::int16_t foreground, std::int16_t background)
     CurrentAttribute = attribute;
 }
 
-void MoveCursor(std::int16_t row, std::int16_t column)
-{
-    VideoBios::SetCursorPosition(
-        VideoBios::PositionOf(static_cast<std::uint8_t>(row - 1), static_cast<std::uint8_t>(column - 1)));
-}
+void MoveCursor(std::int16_t row, std::int16_t column) { VideoSetCursorPosition(PositionOf(row, column)); }
 
 void WriteText(const Text& text)
 {
@@ -54,55 +64,53 @@ void WriteText(const Text& text)
         // The teletype keeps the cell's old attribute, so the cell first
         // gets a blank in the current one.
         if (byte >= Blank)
-            VideoBios::WriteCharAndAttribute(Blank, CurrentAttribute);
-        VideoBios::Teletype(byte);
+            VideoWriteCharAndAttribute(Blank, CurrentAttribute);
+        VideoTeletype(byte);
     }
 }
 
 void WriteLine(const Text& text)
 {
     WriteText(text);
-    VideoBios::Teletype(CarriageReturn);
-    VideoBios::Teletype(LineFeed);
+    VideoTeletype(CarriageReturn);
+    VideoTeletype(LineFeed);
 }
 
 void ClearScreen()
 {
     // Only an EGA or later BIOS keeps the row count; older ones have 25.
-    const std::uint8_t lastRow = VideoBios::EgaPresent() ? VideoBios::LastRowNumber() : RowsWithoutEga - 1;
-    const std::uint8_t lastColumn = static_cast<std::uint8_t>(VideoBios::ReadVideoMode().columns - 1);
-    VideoBios::ClearWindow(CurrentAttribute, VideoBios::PositionOf(lastRow, lastColumn));
-    VideoBios::SetCursorPosition(VideoBios::PositionOf(0, 0));
+    const std::uint8_t lastRow = VideoEgaInformation() != NoEgaAnswer
+                                     ? VideoLastRowNumber()
+                                     : static_cast<std::uint8_t>(RowsWithoutEga - 1);
+    const std::uint8_t columns = static_cast<std::uint8_t>(VideoReadMode() >> 8);
+    const std::uint8_t lastColumn = static_cast<std::uint8_t>(columns - 1);
+    VideoClearWindow(CurrentAttribute, static_cast<std::uint16_t>(lastRow << 8 | lastColumn));
+    VideoSetCursorPosition(0);   // row 0, column 0
 }
 
-std::int16_t CursorRow() { return static_cast<std::int16_t>(VideoBios::RowOf(VideoBios::ReadCursorPosition()) + 1); }
+std::int16_t CursorRow() { return static_cast<std::int16_t>((VideoReadCursorPosition() >> 8) + 1); }
 
-std::int16_t CursorColumn()
-{
-    return static_cast<std::int16_t>(VideoBios::ColumnOf(VideoBios::ReadCursorPosition()) + 1);
-}
+std::int16_t CursorColumn() { return static_cast<std::int16_t>((VideoReadCursorPosition() & 0xFF) + 1); }
 
 std::int16_t ReadCellChar(std::int16_t row, std::int16_t column) { return ReadCell(row, column) & 0xFF; }
 std::int16_t ReadCellAttribute(std::int16_t row, std::int16_t column) { return ReadCell(row, column) >> 8; }
 
-void HideCursor() { VideoBios::SetCursorShape(VideoBios::ReadCursorShape() | HiddenBit); }
+void HideCursor() { VideoSetCursorShape(VideoReadCursorShape() | HiddenBit); }
 
-void ShowCursor() { VideoBios::SetCursorShape(VideoBios::ReadCursorShape() & ShownBits); }
+void ShowCursor() { VideoSetCursorShape(VideoReadCursorShape() & ShownBits); }
 
-void Beep() { VideoBios::Teletype(Bell); }
+void Beep() { VideoTeletype(Bell); }
 
 Text PollKey()
 {
     Text key;
-    std::uint8_t byte;
-    if (Dos::DirectConsoleInput(byte)) {
-        Append(key, byte);
-        if (byte == 0) {
-            Dos::DirectConsoleInput(byte);
-            Append(key, byte);
-        }
+    const std::uint16_t answer = DosDirectConsoleInput();
+    if ((answer & NoKeyFlag) == 0) {
+        Append(key, static_cast<unsigned char>(answer));
+        if ((answer & 0xFF) == 0)
+            Append(key, static_cast<unsigned char>(DosDirectConsoleInput()));
     }
     return key;
 }
 
-void EndProgram() { Dos::EndProcess(0); }
+void EndProgram() { DosEndProcess(0); }

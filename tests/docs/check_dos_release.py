@@ -5,6 +5,9 @@ zip that `make dist` packs, made twice into a scratch folder.
   check_dos_release.py --text COMTAB.TXT --com COMTAB.COM --version V
                        --zip-name NAME --pack pack_zip.py --out DIR
 
+With --no-com REASON in place of --com (no 8086 COMTAB.COM was built), the
+text is checked and the zip is not: exit 77, which CTest counts as skipped.
+
 The two packs are a second apart and from copies made at different times,
 so that a time stamp or a file's own dates leaking into the zip show.
 """
@@ -35,7 +38,7 @@ def text_problems(data, version):
             problems.append(f"line {number}: control byte(s) {controls}")
     text = data.decode("cp437")
     for needed in (f"COMTAB {version}", "WHAT IT DOES", "WHAT IT NEEDS", "KEYS", "EXIT STATUS",
-                   "386", "Esc", "Enter", "■ PRESS: 'Y' or {Enter} for Yes, or 'N' for NO ■"):
+                   "8088", "DOS 2.0", "Esc", "Enter", "■ PRESS: 'Y' or {Enter} for Yes, or 'N' for NO ■"):
         if needed not in text:
             problems.append(f"says nothing of {needed!r}")
     return problems
@@ -81,15 +84,22 @@ def zip_problems(options):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--text", "--com", "--version", "--zip-name", "--pack", "--out"):
+    for option in ("--text", "--version", "--zip-name", "--pack", "--out"):
         parser.add_argument(option, required=True)
+    program = parser.add_mutually_exclusive_group(required=True)
+    program.add_argument("--com")
+    program.add_argument("--no-com", nargs="+", metavar="REASON")
     options = parser.parse_args()
     with open(options.text, "rb") as f:
         problems = [f"COMTAB.TXT: {p}" for p in text_problems(f.read(), options.version)]
-    problems += zip_problems(options)
+    if options.com:
+        problems += zip_problems(options)
     for problem in problems:
         print(problem)
     print(f"DOS release: {len(problems)} problem(s)")
+    if not problems and options.no_com:
+        print("skipped: the zip, which needs the 8086 COMTAB.COM: " + " ".join(options.no_com))
+        return 77
     return 1 if problems else 0
 
 

@@ -2,7 +2,10 @@
 # that a missing install rule or a program that only runs from the build
 # folder shows here.
 #
-#   cmake -DBUILD_DIR=build -DPREFIX=dir -DVERSION=1.2.3 -P check_install.cmake
+#   cmake -DBUILD_DIR=build -DPREFIX=dir -DVERSION=1.2.3 -DDOS_PROGRAM=TRUE -P check_install.cmake
+#
+# DOS_PROGRAM false: the build had no Open Watcom, so no 8086 COMTAB.COM, and
+# the DOS folder must not be installed at all.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -10,11 +13,19 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed:\n${out}${err}")
 endif()
 
-foreach(file bin/comtab share/man/man1/comtab.1 share/comtab/dos/COMTAB.COM share/comtab/dos/COMTAB.TXT)
+set(dos_files share/comtab/dos/COMTAB.COM share/comtab/dos/COMTAB.TXT)
+set(files bin/comtab share/man/man1/comtab.1)
+if(DOS_PROGRAM)
+  list(APPEND files ${dos_files})
+endif()
+foreach(file IN LISTS files)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
 endforeach()
+if(NOT DOS_PROGRAM AND EXISTS ${PREFIX}/share/comtab/dos)
+  message(FATAL_ERROR "share/comtab/dos installed without an 8086 COMTAB.COM")
+endif()
 
 # From a folder outside the build, with nothing on the path that leads back.
 execute_process(COMMAND ${PREFIX}/bin/comtab --version WORKING_DIRECTORY ${PREFIX}

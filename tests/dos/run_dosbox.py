@@ -9,6 +9,9 @@
   run_dosbox.py --all --check                 the differential test: each DOS
                                               dump must equal comtab_emulate's
 
+  --program FILE runs that COMTAB.COM (the 8086 build, say) under the
+  harness of --dos-dir instead of the one beside it.
+
 A run is named NAME or NAME@MACHINE, MACHINE being a DOSBox machine type
 (svga_s3 when none is given), e.g. --scenario all-empty-all-yes@cga.
 
@@ -243,8 +246,8 @@ def run_in_dosbox(options, table, keys, machine):
     """Runs one job; returns the parsed dump."""
     folder = tempfile.mkdtemp(prefix="comtab-dosbox-")
     try:
-        for program in ("COMTAB.COM", "HARNESS.COM"):
-            shutil.copy(os.path.join(options.dos_dir, program), folder)
+        shutil.copy(options.program, os.path.join(folder, "COMTAB.COM"))
+        shutil.copy(os.path.join(options.dos_dir, "HARNESS.COM"), folder)
         with open(os.path.join(folder, "JOB.TXT"), "w", newline="") as f:
             f.write(job_text(table, keys, options.idle_limit))
         config = os.path.join(folder, "dosbox.conf")
@@ -326,8 +329,9 @@ def main():
     parser.add_argument("--check", action="store_true", help="compare with comtab_emulate")
     parser.add_argument("--out", help="folder for NAME.txt and NAME.screen")
     parser.add_argument("--scenarios", default=os.path.join(SOURCE_DIR, "tests", "scenarios.txt"))
-    parser.add_argument("--dos-dir", default=os.path.join(SOURCE_DIR, "build", "dos"),
-                        help="folder holding COMTAB.COM and HARNESS.COM")
+    parser.add_argument("--dos-dir", default=os.path.join(SOURCE_DIR, "build", "dos386"),
+                        help="folder holding HARNESS.COM, and COMTAB.COM unless --program names one")
+    parser.add_argument("--program", help="the COMTAB.COM to run (default: the one in --dos-dir)")
     parser.add_argument("--emulate", default=os.path.join(SOURCE_DIR, "build", "default", "tests", "comtab_emulate"))
     parser.add_argument("--dosbox", default="dosbox")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
@@ -351,9 +355,10 @@ def main():
     runs = (list(scenarios) if options.all else []) + options.scenario
     if not runs:
         parser.error("name a --scenario or give --all")
-    for needed in ("COMTAB.COM", "HARNESS.COM"):
-        if not os.path.isfile(os.path.join(options.dos_dir, needed)):
-            print(f"{needed} not found in {options.dos_dir} (build it with: make dos)", file=sys.stderr)
+    options.program = options.program or os.path.join(options.dos_dir, "COMTAB.COM")
+    for needed in (options.program, os.path.join(options.dos_dir, "HARNESS.COM")):
+        if not os.path.isfile(needed):
+            print(f"{needed} not found (build it with: make dos)", file=sys.stderr)
             return 2
     if options.check and not os.access(options.emulate, os.X_OK):
         print(f"{options.emulate} not found (build the host side first)", file=sys.stderr)
@@ -367,7 +372,8 @@ def main():
     for _, report in results:
         print(report)
     failed = sum(1 for passed, _ in results if not passed)
-    print(f"{len(runs)} DOSBox runs, {failed} failed, {time.monotonic() - started:.1f} s wall time")
+    print(f"{len(runs)} DOSBox runs of {options.program} ({os.path.getsize(options.program)} bytes), "
+          f"{failed} failed, {time.monotonic() - started:.1f} s wall time")
     return 1 if failed else 0
 
 

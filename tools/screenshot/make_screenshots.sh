@@ -18,7 +18,12 @@ for name in $names; do
 done
 
 status=0
-python3 tests/dos/run_dosbox.py --scenarios "$list" --dos-dir build/dos --out "$work" "$@" || status=$?
+# The shipped program, the 8086 build, when Open Watcom has made it; the 386
+# build draws the same screens.
+program=build/dos/COMTAB.COM
+[ -f "$program" ] || program=build/dos386/COMTAB.COM
+python3 tests/dos/run_dosbox.py --scenarios "$list" --dos-dir build/dos386 --program "$program" \
+  --out "$work" "$@" || status=$?
 if [ "$status" -eq 77 ]; then
   echo "make screenshots needs dosbox (Debian package dosbox)" >&2
   exit 1

@@ -4,7 +4,7 @@
 // (keys) and INT 10h (bells), EXECs the program, puts the vectors back and
 // writes DUMP.BIN. The harness itself draws nothing, so the screen it dumps
 // is the program's.
-#include "console/pc/video_bios.h"
+#include "console/pc/video_bios_gcc.h"
 #include "ports/bda.h"
 #include "tests/dos/harness/dos_services.h"
 #include "tests/dos/harness/dump.h"
@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::uint8_t DosVector = 0x21;
 constexpr std::uint8_t VideoVector = 0x10;
+// BL after the EGA information request from a BIOS without EGA support.
+constexpr std::uint8_t NoEgaAnswer = 0x10;
 constexpr std::uint16_t TextScreenSegment = 0xB800;
 constexpr std::uint16_t JobCapacity = 4096;
 constexpr std::uint16_t FirstFcb = 0x5C;    // in our PSP
@@ -90,17 +92,17 @@ void RunProgram()
 void RecordScreen()
 {
     CopyTextScreen(Result.screen);
-    const std::uint16_t position = VideoBios::ReadCursorPosition();
-    const std::uint16_t shape = VideoBios::ReadCursorShape();
-    Result.cursorRow = VideoBios::RowOf(position);
-    Result.cursorColumn = VideoBios::ColumnOf(position);
+    const std::uint16_t position = VideoReadCursorPosition();
+    const std::uint16_t shape = VideoReadCursorShape();
+    Result.cursorRow = static_cast<std::uint8_t>(position >> 8);
+    Result.cursorColumn = static_cast<std::uint8_t>(position);
     Result.cursorStart = static_cast<std::uint8_t>(shape >> 8);
     Result.cursorEnd = static_cast<std::uint8_t>(shape);
-    const VideoBios::VideoMode mode = VideoBios::ReadVideoMode();
-    Result.videoMode = mode.mode;
-    Result.columns = mode.columns;
-    Result.lastRow = VideoBios::LastRowNumber();
-    Result.egaPresent = VideoBios::EgaPresent() ? 1 : 0;
+    const std::uint16_t mode = VideoReadMode();
+    Result.videoMode = static_cast<std::uint8_t>(mode);
+    Result.columns = static_cast<std::uint8_t>(mode >> 8);
+    Result.lastRow = VideoLastRowNumber();
+    Result.egaPresent = VideoEgaInformation() != NoEgaAnswer ? 1 : 0;
 }
 
 bool WriteDump()

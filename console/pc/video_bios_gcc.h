@@ -1,5 +1,7 @@
-// The video BIOS services (INT 10h) that the PC console stands on, one small
-// function per service, plus the BIOS's own record of the screen's last row.
+// The video BIOS services (INT 10h) that the PC console stands on, for g++:
+// one small function per service, plus the BIOS's own record of the
+// screen's last row. video_bios_watcom.h has the same functions for
+// Open Watcom.
 //
 // All work on display page 0, the page DOS leaves active. Rows and columns
 // are the BIOS's, counted from 0, and travel as the BIOS takes them: a
@@ -16,31 +18,21 @@
 
 #include <cstdint>
 
-namespace VideoBios {
-
-constexpr std::uint16_t PositionOf(std::uint8_t row, std::uint8_t column)
-{
-    return static_cast<std::uint16_t>(row << 8 | column);
-}
-
-constexpr std::uint8_t RowOf(std::uint16_t position) { return static_cast<std::uint8_t>(position >> 8); }
-constexpr std::uint8_t ColumnOf(std::uint16_t position) { return static_cast<std::uint8_t>(position); }
-
 // AH=01h: CH start line (bit 0x20 hides the cursor), CL end line.
-inline void SetCursorShape(std::uint16_t shape)
+inline void VideoSetCursorShape(std::uint16_t shape)
 {
     asm volatile("movb $0x01, %%ah\n\tpush %%bp\n\tint $0x10\n\tpop %%bp" : : "c"(shape) : "ax");
 }
 
 // AH=02h.
-inline void SetCursorPosition(std::uint16_t position)
+inline void VideoSetCursorPosition(std::uint16_t position)
 {
     asm volatile("movb $0x02, %%ah\n\txorb %%bh, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
                  : : "d"(position) : "ax", "bx");
 }
 
 // AH=03h gives both position (DX) and shape (CX); each is asked for alone.
-inline std::uint16_t ReadCursorPosition()
+inline std::uint16_t VideoReadCursorPosition()
 {
     std::uint16_t position;
     asm volatile("movb $0x03, %%ah\n\txorb %%bh, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
@@ -48,7 +40,7 @@ inline std::uint16_t ReadCursorPosition()
     return position;
 }
 
-inline std::uint16_t ReadCursorShape()
+inline std::uint16_t VideoReadCursorShape()
 {
     std::uint16_t shape;
     asm volatile("movb $0x03, %%ah\n\txorb %%bh, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
@@ -58,7 +50,7 @@ inline std::uint16_t ReadCursorShape()
 
 // AH=06h with AL=0: blanks the window from the top left corner to
 // lowerRight in the given attribute.
-inline void ClearWindow(std::uint8_t attribute, std::uint16_t lowerRight)
+inline void VideoClearWindow(std::uint8_t attribute, std::uint16_t lowerRight)
 {
     asm volatile("movw $0x0600, %%ax\n\txorw %%cx, %%cx\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
                  : : "b"(static_cast<std::uint16_t>(attribute << 8)), "d"(lowerRight) : "ax", "cx");
@@ -66,7 +58,7 @@ inline void ClearWindow(std::uint8_t attribute, std::uint16_t lowerRight)
 
 // AH=08h: the character in the low byte and its attribute in the high byte,
 // at the cursor.
-inline std::uint16_t ReadCharAndAttribute()
+inline std::uint16_t VideoReadCharAndAttribute()
 {
     std::uint16_t cell;
     asm volatile("movb $0x08, %%ah\n\txorb %%bh, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
@@ -75,7 +67,7 @@ inline std::uint16_t ReadCharAndAttribute()
 }
 
 // AH=09h, one cell: character and attribute at the cursor, which stays.
-inline void WriteCharAndAttribute(std::uint8_t character, std::uint8_t attribute)
+inline void VideoWriteCharAndAttribute(std::uint8_t character, std::uint8_t attribute)
 {
     std::uint16_t ax;
     asm volatile("movb $0x09, %%ah\n\tmovb %b2, %%bl\n\txorb %%bh, %%bh\n\tmovw $1, %%cx\n\t"
@@ -85,42 +77,35 @@ inline void WriteCharAndAttribute(std::uint8_t character, std::uint8_t attribute
 
 // AH=0Eh: the character into the cell keeping its attribute, the cursor one
 // on; CR, LF, BS and BEL act instead of being shown.
-inline void Teletype(std::uint8_t character)
+inline void VideoTeletype(std::uint8_t character)
 {
     std::uint16_t ax;
     asm volatile("movb $0x0E, %%ah\n\txorb %%bh, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
                  : "=a"(ax) : "0"(character) : "bx");
 }
 
-struct VideoMode {
-    std::uint8_t mode;
-    std::uint8_t columns;
-};
-
-// AH=0Fh: the mode in AL, its number of columns in AH.
-inline VideoMode ReadVideoMode()
+// AH=0Fh: the mode in the low byte, its number of columns in the high byte.
+inline std::uint16_t VideoReadMode()
 {
     std::uint16_t ax;
     asm volatile("movb $0x0F, %%ah\n\tpush %%bp\n\tint $0x10\n\tpop %%bp" : "=a"(ax) : : "bx");
-    return VideoMode{static_cast<std::uint8_t>(ax), static_cast<std::uint8_t>(ax >> 8)};
+    return ax;
 }
 
-// AH=12h BL=10h, the EGA information request: a BIOS without EGA support
-// leaves BL as it was.
-inline bool EgaPresent()
+// AH=12h BL=10h, the EGA information request: BL comes back as 10h from a
+// BIOS without EGA support, which leaves it as it was.
+inline std::uint8_t VideoEgaInformation()
 {
     std::uint8_t bl;
     asm volatile("movb $0x12, %%ah\n\tmovb $0x10, %%bl\n\tpush %%bp\n\tint $0x10\n\tpop %%bp\n\tmovb %%bl, %0"
                  : "=q"(bl) : : "ax", "bx", "cx");
-    return bl != 0x10;
+    return bl;
 }
 
 // 0040:0084, kept by EGA and later BIOSes: the number of the last text row.
-inline std::uint8_t LastRowNumber()
+inline std::uint8_t VideoLastRowNumber()
 {
     std::uint8_t value;
     asm volatile("movw %w1, %%fs\n\tmovb %%fs:0x84, %0" : "=q"(value) : "r"(static_cast<std::uint16_t>(0x0040)));
     return value;
 }
-
-} // namespace VideoBios

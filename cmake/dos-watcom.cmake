@@ -1,0 +1,51 @@
+# The 8086 DOS build: COMTAB.COM from the shared sources with the PC console
+# and the PC table access, compiled by Open Watcom's wpp for the 8086 and
+# linked by wlink with crt0.asm and com.lnk, beside it the linker's map
+# COMTAB.map. CMake knows no Open Watcom for DOS hosted on Linux, so each
+# step is a command of its own.
+include(${CMAKE_SOURCE_DIR}/cmake/find-watcom.cmake)
+if(NOT COMTAB_WATCOM_FOUND)
+  message(FATAL_ERROR "The 8086 COMTAB.COM needs Open Watcom v2: ${COMTAB_WATCOM_MISSING}")
+endif()
+message(STATUS "Open Watcom v2: ${COMTAB_WATCOM_DIR}")
+
+set(bin ${COMTAB_WATCOM_DIR}/binl64)
+# For the 8086, small model with DS = SS, size first, no stack checks, no
+# library references; the C++ of 2011 for static_assert and nullptr. Data
+# packed on byte boundaries: wpp would otherwise align each text constant
+# to as much as 8 bytes, and an 8088 reads a byte at a time anyway. Enums as
+# int, as g++ has them, so that a colour passes without being widened.
+set(wpp_flags -q -zastd=c++0x -bt=dos -0 -ms -os -s -zl -zls -zp=1 -ei -wx -we
+    -fi=${CMAKE_SOURCE_DIR}/main/dos/watcom_pragmas.h
+    -i=${COMTAB_WATCOM_DIR}/h -i=${CMAKE_SOURCE_DIR} "-dCOMTAB_VERSION=\"${PROJECT_VERSION}\"")
+
+set(com_sources
+  main/dos/dos_main.cpp console/pc/console_pc.cpp ports/bda_pc_watcom.cpp
+  ${COMTAB_SHARED_SOURCES})
+
+set(objects ${CMAKE_CURRENT_BINARY_DIR}/crt0.obj)
+add_custom_command(OUTPUT crt0.obj
+  COMMAND ${bin}/wasm -q -0 -ms -fo=crt0.obj ${CMAKE_SOURCE_DIR}/main/dos/crt0.asm
+  DEPENDS ${CMAKE_SOURCE_DIR}/main/dos/crt0.asm
+  COMMENT "Assembling crt0.asm" VERBATIM)
+
+# wpp's dependency files name the source without its folder, which make
+# then never finds; every object depends on every header of the program.
+file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/console/*.h ${CMAKE_SOURCE_DIR}/console/pc/*.h
+     ${CMAKE_SOURCE_DIR}/kit/*.h ${CMAKE_SOURCE_DIR}/ports/*.h ${CMAKE_SOURCE_DIR}/main/*.h)
+foreach(source IN LISTS com_sources)
+  get_filename_component(name ${source} NAME_WE)
+  add_custom_command(OUTPUT ${name}.obj
+    COMMAND ${bin}/wpp ${wpp_flags} -fo=${name}.obj ${CMAKE_SOURCE_DIR}/${source}
+    DEPENDS ${CMAKE_SOURCE_DIR}/${source} ${headers} ${CMAKE_SOURCE_DIR}/main/dos/watcom_pragmas.h
+    COMMENT "Compiling ${source} for the 8086" VERBATIM)
+  list(APPEND objects ${CMAKE_CURRENT_BINARY_DIR}/${name}.obj)
+endforeach()
+
+list(JOIN objects "," object_list)
+add_custom_command(OUTPUT COMTAB.COM COMTAB.map
+  COMMAND ${bin}/wlink @${CMAKE_SOURCE_DIR}/main/dos/com.lnk name COMTAB.COM option map=COMTAB.map
+          file ${object_list}
+  DEPENDS ${objects} ${CMAKE_SOURCE_DIR}/main/dos/com.lnk
+  COMMENT "Linking COMTAB.COM for the 8086" VERBATIM)
+add_custom_target(comtab_com ALL DEPENDS COMTAB.COM)

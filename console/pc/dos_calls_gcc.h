@@ -1,0 +1,25 @@
+// The DOS services (INT 21h) that the PC console stands on, for g++, one
+// function each; dos_calls_watcom.h has the same functions for Open Watcom.
+#pragma once
+
+#include <cstdint>
+
+#include "kit/compiler.h"
+
+// Function 06h with DL=0FFh: a waiting byte in the low byte, without echo
+// or wait, and the flags in the high byte (LAHF): DOS sets ZF (0x40) when
+// nothing waits. An extended key gives 0 now and its scan code on the next
+// call.
+inline std::uint16_t DosDirectConsoleInput()
+{
+    std::uint16_t ax;
+    asm volatile("movb $0x06, %%ah\n\tmovb $0xFF, %%dl\n\tint $0x21\n\tlahf" : "=a"(ax) : : "dx");
+    return ax;
+}
+
+// Function 4Ch: ends the process with that exit status.
+NO_RETURN inline void DosEndProcess(std::uint8_t status)
+{
+    asm volatile("int $0x21" : : "a"(static_cast<std::uint16_t>(0x4C00 | status)));
+    __builtin_unreachable();
+}

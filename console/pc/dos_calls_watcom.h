@@ -1,0 +1,17 @@
+// The DOS services (INT 21h) that the PC console stands on, for Open
+// Watcom: the functions of dos_calls_gcc.h as #pragma aux code.
+#pragma once
+
+#include <cstdint>
+
+// Function 06h with DL=0FFh: a waiting byte in the low byte, without echo
+// or wait, and the flags in the high byte (LAHF): DOS sets ZF (0x40) when
+// nothing waits. An extended key gives 0 now and its scan code on the next
+// call.
+std::uint16_t DosDirectConsoleInput();
+#pragma aux DosDirectConsoleInput = "mov ah,6" "mov dl,0FFh" "int 21h" "lahf" \
+    __value [__ax] __modify [__dl]
+
+// Function 4Ch: ends the process with that exit status.
+void DosEndProcess(std::uint8_t status);
+#pragma aux DosEndProcess = "mov ah,4Ch" "int 21h" __parm [__al] __aborts

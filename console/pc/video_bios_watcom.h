@@ -1,0 +1,72 @@
+// The video BIOS services (INT 10h) that the PC console stands on, for
+// Open Watcom: the functions of video_bios_gcc.h as #pragma aux code, which
+// the compiler pastes in at each call with its arguments already in the
+// registers the BIOS reads.
+//
+// All work on display page 0, the page DOS leaves active. Rows and columns
+// are the BIOS's, counted from 0; a position is one word with the row in
+// the high byte, a cursor shape one word with the start line in the high
+// byte. BP is saved around every call since some BIOSes, the first PC's
+// among them, destroy it when they scroll, and a teletype write can scroll.
+#pragma once
+
+#include <cstdint>
+
+// AH=01h: CH start line (bit 0x20 hides the cursor), CL end line.
+void VideoSetCursorShape(std::uint16_t shape);
+#pragma aux VideoSetCursorShape = "mov ah,1" "push bp" "int 10h" "pop bp" \
+    __parm [__cx] __modify [__ax]
+
+// AH=02h.
+void VideoSetCursorPosition(std::uint16_t position);
+#pragma aux VideoSetCursorPosition = "mov ah,2" "xor bh,bh" "push bp" "int 10h" "pop bp" \
+    __parm [__dx] __modify [__ax __bh]
+
+// AH=03h gives both position (DX) and shape (CX); each is asked for alone.
+std::uint16_t VideoReadCursorPosition();
+#pragma aux VideoReadCursorPosition = "mov ah,3" "xor bh,bh" "push bp" "int 10h" "pop bp" \
+    __value [__dx] __modify [__ax __bh __cx]
+
+std::uint16_t VideoReadCursorShape();
+#pragma aux VideoReadCursorShape = "mov ah,3" "xor bh,bh" "push bp" "int 10h" "pop bp" \
+    __value [__cx] __modify [__ax __bh __dx]
+
+// AH=06h with AL=0: blanks the window from the top left corner to
+// lowerRight in the given attribute.
+void VideoClearWindow(std::uint8_t attribute, std::uint16_t lowerRight);
+#pragma aux VideoClearWindow = "mov ax,0600h" "xor cx,cx" "push bp" "int 10h" "pop bp" \
+    __parm [__bh] [__dx] __modify [__ax __cx]
+
+// AH=08h: the character in the low byte and its attribute in the high byte,
+// at the cursor.
+std::uint16_t VideoReadCharAndAttribute();
+#pragma aux VideoReadCharAndAttribute = "mov ah,8" "xor bh,bh" "push bp" "int 10h" "pop bp" \
+    __value [__ax] __modify [__bh]
+
+// AH=09h, one cell: character and attribute at the cursor, which stays.
+void VideoWriteCharAndAttribute(std::uint8_t character, std::uint8_t attribute);
+#pragma aux VideoWriteCharAndAttribute = "mov ah,9" "xor bh,bh" "mov cx,1" "push bp" "int 10h" "pop bp" \
+    __parm [__al] [__bl] __modify [__ah __bh __cx]
+
+// AH=0Eh: the character into the cell keeping its attribute, the cursor one
+// on; CR, LF, BS and BEL act instead of being shown.
+void VideoTeletype(std::uint8_t character);
+#pragma aux VideoTeletype = "mov ah,0Eh" "xor bh,bh" "push bp" "int 10h" "pop bp" \
+    __parm [__al] __modify [__ax __bh]
+
+// AH=0Fh: the mode in the low byte, its number of columns in the high byte.
+std::uint16_t VideoReadMode();
+#pragma aux VideoReadMode = "mov ah,0Fh" "push bp" "int 10h" "pop bp" \
+    __value [__ax] __modify [__bh]
+
+// AH=12h BL=10h, the EGA information request: BL comes back as 10h from a
+// BIOS without EGA support, which leaves it as it was.
+std::uint8_t VideoEgaInformation();
+#pragma aux VideoEgaInformation = "mov ah,12h" "mov bl,10h" "push bp" "int 10h" "pop bp" \
+    __value [__bl] __modify [__ax __bh __cx]
+
+// 0040:0084, kept by EGA and later BIOSes: the number of the last text row.
+// ES reaches it; the compiler loads ES itself wherever it needs it.
+std::uint8_t VideoLastRowNumber();
+#pragma aux VideoLastRowNumber = "mov ax,40h" "mov es,ax" "mov al,es:[84h]" \
+    __value [__al] __modify [__ax __es]

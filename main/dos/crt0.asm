@@ -1,0 +1,58 @@
+; Start-up of COMTAB.COM for Open Watcom (crt0.S is the g++ build's).
+; DOS loads a .COM at offset 0100h of a segment that CS, DS, ES and SS share,
+; with SP near the top, and jumps to its first byte. One group holds code
+; and data, so that every offset the compiler writes is an offset in that
+; one segment. The segments are named here in the order they are laid out:
+; code, constants, data, the static constructors' table, then .bss, which
+; the file leaves out and this code zeroes.
+        .8086
+
+DGROUP  group _TEXT, CONST, CONST2, _DATA, XIB, XI, XIE, _BSS, BSSEND
+
+_TEXT   segment byte public 'CODE'
+_TEXT   ends
+CONST   segment word public 'DATA'
+CONST   ends
+CONST2  segment word public 'DATA'
+CONST2  ends
+_DATA   segment word public 'DATA'
+_DATA   ends
+XIB     segment word public 'DATA'
+InitStart label byte
+XIB     ends
+XI      segment word public 'DATA'
+XI      ends
+XIE     segment word public 'DATA'
+InitEnd label byte
+XIE     ends
+_BSS    segment word public 'BSS'
+BssStart label byte
+_BSS    ends
+BSSEND  segment byte public 'BSS'
+BssLimit  label byte
+BSSEND  ends
+
+        extrn   DosMain_ : near
+
+_TEXT   segment
+        assume  cs:DGROUP, ds:DGROUP, es:DGROUP, ss:DGROUP
+        org     100h
+start:
+        cld
+        mov     di, offset DGROUP:BssStart
+        mov     cx, offset DGROUP:BssLimit
+        sub     cx, di
+        xor     al, al
+        rep     stosb
+        ; Each static constructor has a 6-byte entry: type, priority, then
+        ; its near address.
+        mov     si, offset DGROUP:InitStart
+next:   cmp     si, offset DGROUP:InitEnd
+        jae     run
+        call    word ptr 2[si]
+        add     si, 6
+        jmp     next
+run:    jmp     DosMain_
+_TEXT   ends
+
+        end     start

@@ -1,0 +1,34 @@
+// Table byte access on the PC, for Open Watcom: the bytes at segment 0x0040
+// themselves (bda_pc.cpp does the same for g++).
+//
+// ES is loaded with the segment inside each access; the compiler reloads ES
+// itself wherever it needs it. Each access is one byte move: the BIOS and
+// resident programs share the table.
+#include "ports/bda.h"
+
+namespace {
+
+const std::uint16_t TableSize = 8;
+
+std::uint8_t BiosDataByte(std::uint16_t offset);
+#pragma aux BiosDataByte = "mov ax,40h" "mov es,ax" "mov al,es:[bx]" \
+    __parm [__bx] __value [__al] __modify [__ax __es]
+
+void SetBiosDataByte(std::uint16_t offset, std::uint8_t value);
+#pragma aux SetBiosDataByte = "mov dx,40h" "mov es,dx" "mov es:[bx],al" \
+    __parm [__bx] [__al] __modify [__dx __es]
+
+} // namespace
+
+std::uint8_t ReadTableByte(std::uint16_t offset)
+{
+    if (offset >= TableSize)
+        return 0;
+    return BiosDataByte(offset);
+}
+
+void WriteTableByte(std::uint16_t offset, std::uint8_t value)
+{
+    if (offset < TableSize)
+        SetBiosDataByte(offset, value);
+}
