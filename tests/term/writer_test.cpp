@@ -308,55 +308,6 @@ TEST(Writer, TrueColourUsesTheVgaPalette)
     EXPECT_EQ(Render(writer, screen), "\x1b[H\x1b[38;2;170;85;0;48;2;0;0;170mx");
 }
 
-// Without colour, what a PC screen tells apart by colour stays apart: the
-// desktop, a panel, the panel's shadow, and the highlights inside a panel.
-TEST(Writer, NoColourKeepsPanelsShadowsAndHighlightsApart)
-{
-    struct Part {
-        const char* name;
-        int row, column;   // a cell of it on the screen after "y"
-    };
-    const Part parts[] = {
-        {"the desktop", 1, 1},
-        {"the survey panel", 4, 30},
-        {"the panel's title", 3, 30},
-        {"a found port's line", 5, 35},
-        {"an empty slot's line", 7, 35},
-        {"the panel's shadow", 11, 40},
-        {"the answer in its box", 18, 40},
-        {"the confirmation panel", 22, 30},
-    };
-    const PcScreen screen = ScreenOfRun(DefaultTable, "y");   // survey, question, "Y", confirmation
-    ScreenWriter writer(ColourMode::Monochrome, true, 25, 80);
-    ModelTerminal term(25, 80);
-    term.Feed(Render(writer, screen));
-    EXPECT_EQ(FirstMismatch(term, screen, ColourMode::Monochrome), "");
-    for (int r = 1; r <= 25; ++r)
-        for (int c = 1; c <= 80; ++c) {
-            ASSERT_EQ(term.At(r, c).foreground.kind, TermColour::Default);
-            ASSERT_EQ(term.At(r, c).background.kind, TermColour::Default);
-        }
-    auto look = [&](const Part& part) {
-        const TermCell& cell = term.At(part.row, part.column);
-        return std::string(cell.bold ? "bold " : "") + (cell.reverse ? "reverse " : "")
-               + (cell.underline ? "underline" : "");
-    };
-    // A panel and what sits on it or beside it: its title, its lines, its
-    // shadow; a highlight and the desktop. The shadow's blanks look like the
-    // desktop's, as nothing but reverse video would make a blank stand out.
-    const std::pair<int, int> apart[] = {{1, 2}, {1, 4}, {1, 5}, {3, 4}, {3, 5}, {4, 5}, {0, 2}, {0, 4}, {0, 1}};
-    for (const auto& [a, b] : apart)
-        EXPECT_NE(look(parts[a]), look(parts[b])) << parts[a].name << " and " << parts[b].name;
-    EXPECT_EQ(look(parts[0]), "");
-    EXPECT_EQ(look(parts[2]), "bold underline");
-    EXPECT_EQ(look(parts[4]), "bold underline");
-    EXPECT_EQ(look(parts[1]), "bold reverse ");
-    EXPECT_EQ(look(parts[5]), "");
-    EXPECT_EQ(term.At(18, 40).character, U'Y');
-    EXPECT_EQ(look(parts[6]), "bold reverse ");
-    EXPECT_EQ(look(parts[7]), "bold reverse ");
-}
-
 // The 256-colour palette's entries nearest the VGA colours, for every
 // foreground and background (all of them past the first 16, which only
 // 38;5 and 48;5 reach).

@@ -16,6 +16,7 @@
 
 #include "console/terminal/cp437.h"
 #include "console/terminal/writer.h"
+#include "tests/support/scenarios.h"
 #include "tests/vterm/screen_sequences.h"
 #include "tests/vterm/vterm_screen.h"
 
@@ -377,6 +378,55 @@ TEST_P(WriterThroughVterm, EveryScreenAsAnUpdateFromTheOneBefore)
             ASSERT_EQ(static_cast<unsigned long>(term.Bells()), step.screen.bells);
         }
     }
+}
+
+// Without colour, what a PC screen tells apart by colour stays apart: the
+// desktop, a panel, the panel's shadow, and the highlights inside a panel.
+TEST(NoColourThroughVterm, PanelsShadowsAndHighlightsStayApart)
+{
+    struct Part {
+        const char* name;
+        int row, column;   // a cell of it on the screen after "y"
+    };
+    const Part parts[] = {
+        {"the desktop", 1, 1},
+        {"the survey panel", 4, 30},
+        {"the panel's title", 3, 30},
+        {"a found port's line", 5, 35},
+        {"an empty slot's line", 7, 35},
+        {"the panel's shadow", 11, 40},
+        {"the answer in its box", 18, 40},
+        {"the confirmation panel", 22, 30},
+    };
+    constexpr std::uint8_t DefaultTable[8] = {0xF8, 0x03, 0xF8, 0x02, 0x00, 0x00, 0x00, 0x00};
+    EmulateRun(DefaultTable, "y");   // survey, question, "Y", confirmation
+    const PcScreen screen = EmulatedScreen;
+    ScreenWriter writer(ColourMode::Monochrome, true, Rows, Columns);
+    VtermScreen term(Rows, Columns);
+    std::string bytes;
+    writer.Render(screen, bytes);
+    term.Feed(bytes);
+    ASSERT_EQ(FirstDifference(term, screen, ColourMode::Monochrome, Charset::Utf8), "");
+    // Bold shows only on a character, not on a blank.
+    auto look = [&](const Part& part) {
+        const ShownCell cell = term.At(part.row, part.column);
+        return std::string(cell.bold && cell.character != U' ' ? "bold " : "") + (cell.reverse ? "reverse " : "")
+               + (cell.underline ? "underline" : "");
+    };
+    // A panel and what sits on it or beside it: its title, its lines, its
+    // shadow; a highlight and the desktop. The shadow's blanks look like the
+    // desktop's, as nothing but reverse video would make a blank stand out.
+    const std::pair<int, int> apart[] = {{1, 2}, {1, 4}, {1, 5}, {3, 4}, {3, 5}, {4, 5}, {0, 2}, {0, 4}, {0, 1}};
+    for (const auto& [a, b] : apart)
+        EXPECT_NE(look(parts[a]), look(parts[b])) << parts[a].name << " and " << parts[b].name;
+    EXPECT_EQ(look(parts[0]), "");
+    EXPECT_EQ(look(parts[1]), "reverse ");
+    EXPECT_EQ(look(parts[2]), "bold underline");
+    EXPECT_EQ(look(parts[4]), "bold underline");
+    EXPECT_EQ(look(parts[5]), "");
+    EXPECT_EQ(term.At(18, 40).character, U'Y');
+    EXPECT_EQ(look(parts[6]), "bold reverse ");
+    EXPECT_EQ(look(parts[7]), "reverse ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WriterThroughVterm, testing::ValuesIn(AllCases()), TestName);
