@@ -27,7 +27,9 @@ constexpr const char* HelpText =
     "at any prompt.\n"
     "\n"
     "Environment: NO_COLOR (set and not empty) draws without colour; COLORTERM of\n"
-    "truecolor or 24bit draws in the exact VGA colours.\n";
+    "truecolor or 24bit draws in the exact VGA colours; TERM's terminfo entry must\n"
+    "have cursor addressing, and 256 colours in it select the 256-colour palette.\n"
+    "The locale's charset is the one the screens are sent in.\n";
 
 // Standard output may be a full disk or a closed pipe; that is an error too.
 int Print(const char* text)

@@ -1,5 +1,6 @@
 // The full code page 437 table, graphics for the control bytes included,
-// since the PC shows a glyph for every byte that sits in a screen cell.
+// since the PC shows a glyph for every byte that sits in a screen cell; and
+// a plain ASCII look-alike for each byte, for terminals that show no more.
 #include "console/terminal/cp437.h"
 
 const char32_t Cp437ToUnicode[256] = {
@@ -36,6 +37,26 @@ const char32_t Cp437ToUnicode[256] = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+
+// Letters lose their accents, lines and corners become - | = +, blocks #,
+// and a symbol takes the ASCII character nearest its shape.
+const char Cp437StandIn[257] =
+    " oo****oooooodd*"   // 00h
+    "><|!PS-|^v><L-^v"   // 10h
+    " !\"#$%&'()*+,-./"   // 20h
+    "0123456789:;<=>?"   // 30h
+    "@ABCDEFGHIJKLMNO"   // 40h
+    "PQRSTUVWXYZ[\\]^_"   // 50h
+    "`abcdefghijklmno"   // 60h
+    "pqrstuvwxyz{|}~^"   // 70h
+    "CueaaaaceeeiiiAA"   // 80h
+    "EaAooouuyOUcLYPf"   // 90h
+    "aiounNao?--%%!<>"   // A0h
+    ".:#|++++++|+++++"   // B0h
+    "++++-++++++++=++"   // C0h
+    "+++++++++++#####"   // D0h
+    "aBGnEsutOOOd8oen"   // E0h
+    "=+><||/~o..vn2* ";  // F0h
 
 char* AppendCp437AsUtf8(char* out, unsigned char byte)
 {

@@ -1,5 +1,5 @@
 // PC attributes as terminal pens: which SGR colours and renditions show a
-// TextAttribute, in the three ways a terminal may be driven.
+// TextAttribute, in the four ways a terminal may be driven.
 #pragma once
 
 #include <cstdint>
@@ -7,13 +7,15 @@
 
 enum class ColourMode {
     Sixteen,      // the 8 ANSI colours and their bright forms
+    Palette256,   // the xterm 256-colour palette's entries nearest the VGA's
     TrueColour,   // 24-bit SGR with the exact VGA palette
-    Monochrome,   // no colour: bold, blink and reverse video only
+    Monochrome,   // no colour: bold, underline, blink and reverse video only
 };
 
-// NO_COLOR set and not empty wins; then COLORTERM of truecolor or 24bit.
-// Either argument may be null (the variable is not set).
-ColourMode ChooseColourMode(const char* noColor, const char* colorTerm);
+// NO_COLOR set and not empty wins; then COLORTERM of truecolor or 24bit;
+// then a terminal whose terminfo entry names 256 colours or more. Either
+// variable may be null (not set); terminfoColours is -1 when not known.
+ColourMode ChooseColourMode(const char* noColor, const char* colorTerm, int terminfoColours);
 
 constexpr std::int8_t DefaultColour = -1;   // the terminal's own colour (SGR 39, 49)
 
@@ -23,15 +25,16 @@ struct Pen {
     bool bold;
     bool blink;
     bool reverse;
+    bool underline;
 };
 
 inline bool operator==(const Pen& a, const Pen& b)
 {
     return a.foreground == b.foreground && a.background == b.background && a.bold == b.bold
-           && a.blink == b.blink && a.reverse == b.reverse;
+           && a.blink == b.blink && a.reverse == b.reverse && a.underline == b.underline;
 }
 
-constexpr Pen PlainPen{DefaultColour, DefaultColour, false, false, false};   // after SGR 0
+constexpr Pen PlainPen{DefaultColour, DefaultColour, false, false, false, false};   // after SGR 0
 
 Pen PenFor(unsigned char attribute, ColourMode mode);
 

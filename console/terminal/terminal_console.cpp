@@ -12,8 +12,10 @@
 
 #include "console/console.h"
 #include "console/screen.h"
+#include "console/terminal/charset.h"
 #include "console/terminal/keys.h"
 #include "console/terminal/pen.h"
+#include "console/terminal/terminfo.h"
 #include "console/terminal/tty.h"
 #include "console/terminal/writer.h"
 
@@ -31,6 +33,7 @@ constexpr int SleepUntilWoken = -1;
 constexpr int AssumedRows = 24;
 constexpr int AssumedColumns = 80;
 
+GlyphTable Glyphs;
 std::optional<ScreenWriter> Writer;
 KeyDecoder Decoder;
 bool LastPollEmpty = false;
@@ -112,10 +115,23 @@ void Show()
         EndAtOnce();
 }
 
+constexpr std::uint8_t EscByte = 27;
+
+// While the notice hides the screen, no key may answer a question the user
+// cannot see: every key but Esc is thrown away, and Esc still ends the
+// program as at any wait.
+bool NextKey(PcKey& key)
+{
+    while (Decoder.Next(key, Now()))
+        if (!Writer->TooSmall() || (key.length == 1 && key.bytes[0] == EscByte))
+            return true;
+    return false;
+}
+
 bool ReadKey(PcKey& key)
 {
     ReadInput();
-    return Decoder.Next(key, Now());
+    return NextKey(key);
 }
 
 Text AsText(const PcKey& key)
@@ -135,6 +151,13 @@ bool StartTerminalConsole()
         std::fprintf(stderr, "comtab: %s\n", why.c_str());
         return false;
     }
+    const TerminalEntry entry = ReadTerminalEntry();
+    if (!entry.addressable) {
+        const char* name = std::getenv("TERM");
+        std::fprintf(stderr, "comtab: the terminal (TERM=%s) cannot move its cursor to a given place, which "
+                     "comtab needs to draw its screens\n", name != nullptr ? name : "");
+        return false;
+    }
     int rows, columns;
     SizeOfTerminal(rows, columns);
     if (rows < ScreenWriter::MinRows || columns < ScreenWriter::MinColumns) {
@@ -147,8 +170,9 @@ bool StartTerminalConsole()
         std::fprintf(stderr, "comtab: %s\n", why.c_str());
         return false;
     }
-    Writer.emplace(ChooseColourMode(std::getenv("NO_COLOR"), std::getenv("COLORTERM")),
-                   TerminalErasesInColour(), rows, columns);
+    Glyphs = GlyphsForCharset(LocaleCharset());
+    Writer.emplace(ChooseColourMode(std::getenv("NO_COLOR"), std::getenv("COLORTERM"), entry.colours),
+                   TerminalErasesInColour(), rows, columns, Glyphs);
     ResetScreen(EmulatedScreen);
     return true;
 }
@@ -160,7 +184,7 @@ Text PollKey()
 {
     TakeEvents();
     PcKey key;
-    bool found = Decoder.Next(key, Now());
+    bool found = NextKey(key);
     if (!found && !LastPollEmpty)
         found = ReadKey(key);
     Show();
@@ -171,7 +195,7 @@ Text PollKey()
             EndAtOnce();
         TakeEvents();
         Show();
-        found = woke == Waited::Input ? ReadKey(key) : Decoder.Next(key, Now());
+        found = woke == Waited::Input ? ReadKey(key) : NextKey(key);
     }
     LastPollEmpty = !found;
     return found ? AsText(key) : Text{};

@@ -279,9 +279,9 @@ void PrepareRestore(int rows)
     RestoreBytes& restore = Restore[next];
     int length;
     if (rows >= 25)
-        length = std::snprintf(restore.bytes, sizeof restore.bytes, "\x1b[m\x1b[25H\x1b[K\x1b[?25h");
+        length = std::snprintf(restore.bytes, sizeof restore.bytes, "\x1b[m\x1b(B\x1b[25H\x1b[K\x1b[?25h");
     else
-        length = std::snprintf(restore.bytes, sizeof restore.bytes, "\x1b[m\x1b[%dH\n\x1b[?25h", rows);
+        length = std::snprintf(restore.bytes, sizeof restore.bytes, "\x1b[m\x1b(B\x1b[%dH\n\x1b[?25h", rows);
     restore.length = length > 0 ? static_cast<std::size_t>(length) : 0;
     ActiveRestore = next;
     RestoreReady = 1;

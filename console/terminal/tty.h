@@ -27,7 +27,8 @@ bool TakeTerminal(std::string& why);
 void RetakeTerminal();
 
 // Prepares what every way out sends for a terminal of that many rows: the
-// pen reset, the cursor shown, and the cursor at column 1 of row 25 on a fresh
+// pen reset, ASCII in G0 (a signal may come while the line-drawing set is
+// in), the cursor shown, and the cursor at column 1 of row 25 on a fresh
 // line, so that rows 1 to 24 stay as the program left them; on a shorter
 // terminal that line is made with one line feed at the bottom.
 void PrepareRestore(int rows);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "console/terminal/cp437.h"
 
@@ -34,11 +35,38 @@ std::string CursorPosition(int row, int column)   // 0-based
     return s + "H";
 }
 
-void AppendGlyph(std::string& out, unsigned char byte)
+// Breaks text at its spaces into lines of at most `width`; a word longer
+// than that is cut wherever the line ends.
+std::vector<std::string> WrapWords(const std::string& text, int width)
 {
-    char utf8[4];
-    char* end = AppendCp437AsUtf8(utf8, byte);
-    out.append(utf8, end);
+    std::vector<std::string> lines;
+    if (width <= 0)
+        return lines;
+    std::string line;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t end = std::min(text.find(' ', i), text.size());
+        std::string word = text.substr(i, end - i);
+        i = end + 1;
+        while (static_cast<int>(word.size()) > width) {
+            if (!line.empty()) {
+                lines.push_back(line);
+                line.clear();
+            }
+            lines.push_back(word.substr(0, width));
+            word.erase(0, width);
+        }
+        if (word.empty())
+            continue;
+        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
 }
 
 const std::string& Shorter(const std::string& a, const std::string& b)
@@ -53,8 +81,8 @@ bool operator==(const ScreenWriter::Look& a, const ScreenWriter::Look& b)
     return a.glyph == b.glyph && a.pen == b.pen;
 }
 
-ScreenWriter::ScreenWriter(ColourMode mode, bool backgroundErase, int rows, int columns)
-    : mode_(mode), backgroundErase_(backgroundErase), rows_(rows), columns_(columns)
+ScreenWriter::ScreenWriter(ColourMode mode, bool backgroundErase, int rows, int columns, const GlyphTable& glyphs)
+    : mode_(mode), backgroundErase_(backgroundErase), glyphs_(&glyphs), rows_(rows), columns_(columns)
 {
 }
 
@@ -91,23 +119,25 @@ ScreenWriter::Look ScreenWriter::LookOf(const Cell& cell) const
     return look;
 }
 
-// Erasing gives blanks in the current background and never in reverse video.
+// Erasing gives blanks in the current background, never in reverse video
+// or underlined.
 bool ScreenWriter::Erasable(const Look& look) const
 {
-    return look.glyph == Blank && !look.pen.reverse
+    return look.glyph == Blank && !look.pen.reverse && !look.pen.underline
            && (backgroundErase_ || look.pen.background == DefaultColour);
 }
 
 ScreenWriter::Look ScreenWriter::ErasedLook(const Pen& pen) const
 {
     const std::int8_t background = backgroundErase_ ? pen.background : DefaultColour;
-    return Look{Blank, Pen{AnyColour, background, false, false, false}};
+    return Look{Blank, Pen{AnyColour, background, false, false, false, false}};
 }
 
 bool ScreenWriter::Fits(const Pen& pen, const Look& look)
 {
     if (look.glyph == Blank)
-        return pen.background == look.pen.background && pen.reverse == look.pen.reverse;
+        return pen.background == look.pen.background && pen.reverse == look.pen.reverse
+               && pen.underline == look.pen.underline;
     return pen == look.pen;
 }
 
@@ -138,6 +168,10 @@ void ScreenWriter::Render(const PcScreen& screen, std::string& out, bool placeCu
         if (!cells.empty() && cursorShown_ != 0)
             SetCursorShown(false, out);
         out += cells;
+        if (lineDrawing_) {
+            out += "\x1b(B";
+            lineDrawing_ = false;
+        }
         if (placeCursor)
             PlaceCursor(screen, out);
     }
@@ -210,7 +244,7 @@ void ScreenWriter::DrawChanges(const PcScreen& screen, std::string& out)
             }
             MoveTo(r, c, out);
             SetPen(cell.attribute, want, out);
-            AppendGlyph(out, want.glyph);
+            AppendGlyph(want.glyph, out);
             shown_[r][c] = want;
             // Past the last column the terminal's cursor waits to wrap;
             // where it stands then differs between terminals.
@@ -257,20 +291,24 @@ int ScreenWriter::DrawBlankRun(const PcScreen& screen, int row, int column, std:
     return count;
 }
 
+// The notice is wrapped to the terminal's width, one line per row from the
+// top; lines beyond the last row are left out, since a line feed there
+// would scroll.
 void ScreenWriter::DrawNotice(std::string& out)
 {
     char text[160];
     std::snprintf(text, sizeof text, "comtab needs a terminal of at least %dx%d; this one is %dx%d.",
                   MinColumns, MinRows, columns_, rows_);
-    std::string notice(text);
-    if (static_cast<int>(notice.size()) > columns_)
-        notice.resize(columns_ > 0 ? columns_ : 0);
+    std::vector<std::string> lines = WrapWords(text, columns_);
+    if (static_cast<int>(lines.size()) > rows_)
+        lines.resize(rows_ > 0 ? rows_ : 0);
     AppendPenChange(out, penKnown_ ? &pen_ : nullptr, PlainPen, mode_);
     pen_ = PlainPen;
     penKnown_ = true;
     SetCursorShown(false, out);
     out += "\x1b[H\x1b[2J";
-    out += notice;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        out += (i > 0 ? "\r\n" : "") + lines[i];
     noticeShown_ = true;
     painted_ = false;
     cursorKnown_ = false;
@@ -310,10 +348,28 @@ void ScreenWriter::SetPen(unsigned char attribute, const Look& look, std::string
         pen = pen_;
         pen.background = own.background;
         pen.reverse = own.reverse;
+        pen.underline = own.underline;
     }
     AppendPenChange(out, penKnown_ ? &pen_ : nullptr, pen, mode_);
     pen_ = pen;
     penKnown_ = true;
+}
+
+bool ScreenWriter::ShowsInCurrentSet(unsigned char byte) const
+{
+    const GlyphSet set = glyphs_->glyphs[byte].set;
+    return set == GlyphSet::Either || (set == GlyphSet::LineDrawing) == lineDrawing_;
+}
+
+// Switches G0 only for a glyph that needs the other set.
+void ScreenWriter::AppendGlyph(unsigned char byte, std::string& out)
+{
+    if (!ShowsInCurrentSet(byte)) {
+        lineDrawing_ = !lineDrawing_;
+        out += lineDrawing_ ? "\x1b(0" : "\x1b(B";
+    }
+    const Glyph& glyph = glyphs_->glyphs[byte];
+    out.append(glyph.bytes, glyph.length);
 }
 
 // The cells between two changes, rewritten as they are, when that is shorter
@@ -324,9 +380,10 @@ std::string ScreenWriter::GapRewrite(int row, int from, int to) const
     if (!penKnown_)
         return s;
     for (int c = from; c < to; ++c) {
-        if (!Fits(pen_, shown_[row][c]))
+        if (!Fits(pen_, shown_[row][c]) || !ShowsInCurrentSet(shown_[row][c].glyph))
             return std::string();
-        AppendGlyph(s, shown_[row][c].glyph);
+        const Glyph& glyph = glyphs_->glyphs[shown_[row][c].glyph];
+        s.append(glyph.bytes, glyph.length);
     }
     return s;
 }

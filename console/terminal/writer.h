@@ -6,13 +6,15 @@
 // changed cells only, an SGR change only where the pen must change, a cursor
 // move only where the next change is not under the cursor, and runs of blanks
 // erased rather than written. It sends ECMA-48 / xterm sequences and nothing
-// else; every cell is sent as the Unicode form of its code page 437 byte, so
-// no byte of the program's text reaches the terminal as a control byte.
+// else; every cell is sent as its code page 437 byte's glyph in the
+// terminal's charset (UTF-8, or another through the line-drawing set), so no
+// byte of the program's text reaches the terminal as a control byte.
 #pragma once
 
 #include <string>
 
 #include "console/screen.h"
+#include "console/terminal/charset.h"
 #include "console/terminal/pen.h"
 
 class ScreenWriter {
@@ -23,7 +25,9 @@ public:
 
     // backgroundErase: the terminal erases in the current background colour
     // (xterm and its kin, tmux, the Linux console; not GNU screen by default).
-    ScreenWriter(ColourMode mode, bool backgroundErase, int rows, int columns);
+    // The glyph table must outlive the writer.
+    ScreenWriter(ColourMode mode, bool backgroundErase, int rows, int columns,
+                 const GlyphTable& glyphs = Utf8Glyphs());
 
     // A new terminal size: the next Render repaints everything.
     void SetTerminalSize(int rows, int columns);
@@ -33,8 +37,10 @@ public:
     // Appends the bytes that make the terminal show `screen`, with one BEL
     // for each bell rung since the last Render. Without placeCursor the
     // cursor is left where the drawing put it, for the caller to settle.
+    // The terminal's G0 is ASCII again at the end, for whatever comes next.
     void Render(const PcScreen& screen, std::string& out, bool placeCursor = true);
 
+    // Too small, the terminal shows a notice in place of the screen.
     bool TooSmall() const { return rows_ < MinRows || columns_ < MinColumns; }
 
 private:
@@ -57,11 +63,15 @@ private:
     void PlaceCursor(const PcScreen& screen, std::string& out);
     void SetCursorShown(bool shown, std::string& out);
     void SetPen(unsigned char attribute, const Look& look, std::string& out);
+    void AppendGlyph(unsigned char byte, std::string& out);
+    bool ShowsInCurrentSet(unsigned char byte) const;
     void MoveTo(int row, int column, std::string& out);
     std::string GapRewrite(int row, int from, int to) const;
 
     ColourMode mode_;
     bool backgroundErase_;
+    const GlyphTable* glyphs_;
+    bool lineDrawing_ = false;    // G0 holds the line-drawing set; only inside a Render
     int rows_;
     int columns_;
     bool painted_ = false;        // shown_ holds what the terminal shows

@@ -4,7 +4,8 @@
     figures.py COMTAB [COMTAB_FRAME_BYTES]
 
 On an 80x25 pseudo-terminal with TERM=xterm-256color and no COLORTERM:
-- the bytes of the first screen (the survey with the question for COM3);
+- the bytes of the first screen (the survey with the question for COM3), in
+  each colour mode and in a charset other than UTF-8;
 - the processor time used while waiting at that prompt for 5 s;
 - the wake-ups per second while waiting there for 10 s (voluntary context
   switches, from /proc), next to dialog's (bar: at most 1, goal 0);
@@ -32,11 +33,24 @@ ROWS, COLUMNS = 25, 80
 QUIET = 0.3         # seconds without output that end a frame
 
 
-def spawn(argv):
+# The first screen's figure in each mode: what the environment sets.
+FIRST_SCREEN_MODES = [
+    ("16 colours", {"TERM": "xterm"}),
+    ("256 colours", {}),
+    ("24-bit", {"COLORTERM": "truecolor"}),
+    ("no colour", {"NO_COLOR": "1"}),
+    ("LC_ALL=C, 16 colours", {"TERM": "xterm", "LC_ALL": "C"}),
+    ("LC_ALL=C, 256 colours", {"LC_ALL": "C"}),
+]
+
+
+def spawn(argv, settings=None):
     """Starts argv on a new pseudo-terminal; returns its pid, the terminal
     and the moment of its exec, which the child reports through a pipe."""
     env = {k: v for k, v in os.environ.items() if k not in ("COLORTERM", "NO_COLOR", "TMUX", "STY")}
     env["TERM"] = "xterm-256color"
+    env["LC_ALL"] = "C.UTF-8"
+    env.update(settings or {})
     report, tell = os.pipe()
     pid, fd = pty.fork()
     if pid == 0:
@@ -148,11 +162,12 @@ def main():
     dialog = shutil.which("dialog")
     dialog_argv = [dialog, "--yesno", "Do you want to FILL the EMPTY COM3", "7", "44"] if dialog else None
 
-    pid, fd, _ = spawn([comtab])
-    frame, _ = first_frame(fd)
-    stop(pid, fd)
-    print("first screen: %d bytes (ncursesw drawing the same screen: 1622; aim 0.8 of it: %d) = %.2f of ncursesw"
-          % (len(frame), int(1622 * 0.8), len(frame) / 1622))
+    print("first screen (ncursesw drawing the same screen: 1622 bytes; aim 0.8 of it: %d):" % int(1622 * 0.8))
+    for name, settings in FIRST_SCREEN_MODES:
+        pid, fd, _ = spawn([comtab], settings)
+        frame, _ = first_frame(fd)
+        stop(pid, fd)
+        print("  %-22s %5d bytes = %.2f of ncursesw" % (name, len(frame), len(frame) / 1622))
 
     print("waiting at a prompt for 5 s: comtab %.2f%% of one core" % idle_cpu([comtab]), end="")
     print(", dialog %.2f%%" % idle_cpu(dialog_argv) if dialog_argv else " (dialog not installed)")

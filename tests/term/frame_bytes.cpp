@@ -36,7 +36,8 @@ int main()
     const struct {
         ColourMode mode;
         const char* name;
-    } modes[] = {{ColourMode::Sixteen, "16 colours"}, {ColourMode::TrueColour, "24-bit"}, {ColourMode::Monochrome, "NO_COLOR"}};
+    } modes[] = {{ColourMode::Sixteen, "16 colours"}, {ColourMode::Palette256, "256 colours"},
+                 {ColourMode::TrueColour, "24-bit"}, {ColourMode::Monochrome, "NO_COLOR"}};
     for (const auto& m : modes) {
         for (const Run& run : Runs) {
             std::printf("%s, %s:\n  screen  update  repaint\n", m.name, run.name);

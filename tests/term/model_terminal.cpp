@@ -208,6 +208,10 @@ void ModelTerminal::SelectGraphicRendition(const std::vector<int>& p)
             pen_.blink = true;
         } else if (v == 25) {
             pen_.blink = false;
+        } else if (v == 4) {
+            pen_.underline = true;
+        } else if (v == 24) {
+            pen_.underline = false;
         } else if (v == 7) {
             pen_.reverse = true;
         } else if (v == 27) {
@@ -226,6 +230,9 @@ void ModelTerminal::SelectGraphicRendition(const std::vector<int>& p)
             const TermColour rgb{TermColour::Rgb, (p[i + 2] << 16) | (p[i + 3] << 8) | p[i + 4]};
             (v == 38 ? pen_.foreground : pen_.background) = rgb;
             i += 4;
+        } else if ((v == 38 || v == 48) && i + 2 < p.size() && p[i + 1] == 5 && p[i + 2] < 256) {
+            (v == 38 ? pen_.foreground : pen_.background) = TermColour{TermColour::Indexed, p[i + 2]};
+            i += 2;
         } else {
             faults_.push_back("SGR " + std::to_string(v));
         }

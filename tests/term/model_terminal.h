@@ -10,7 +10,7 @@
 
 struct TermColour {
     enum Kind : std::uint8_t { Default, Indexed, Rgb } kind = Default;
-    int value = 0;   // the ANSI index 0 to 15, or 0xRRGGBB
+    int value = 0;   // the palette index 0 to 255, or 0xRRGGBB
     bool operator==(const TermColour&) const = default;
 };
 
@@ -21,6 +21,7 @@ struct TermCell {
     bool bold = false;
     bool blink = false;
     bool reverse = false;
+    bool underline = false;
 };
 
 class ModelTerminal {

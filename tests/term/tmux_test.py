@@ -30,10 +30,22 @@ WAIT = 10.0                      # seconds, for anything the program should do a
 # Key script words (tests/support/key_script.h) as tmux key names.
 TMUX_KEYS = {"Space": "Space", "Enter": "Enter", "Esc": "Escape", "Up": "Up", "F1": "F1", "x03": "C-c"}
 
-# PC colour number to ANSI colour number, and the VGA palette.
+# PC colour number to ANSI colour number, the VGA palette, and the xterm
+# 256-colour entries nearest it (worked out by hand from the palette's cube
+# and grey ramp, as in the writer's unit tests).
 ANSI_OF_PC = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
 VGA = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
        0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF]
+XTERM256_OF_PC = [16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231]
+
+# DEC Special Graphics, which capture-pane marks with SO and SI, and what a
+# terminal shows of the screens' characters under LC_ALL=C: single lines
+# for every line and corner, ASCII stand-ins for the blocks, the square and
+# the guillemets.
+LINE_DRAWING = dict(zip("`abcdefghijklmnopqrstuvwxyz{|}~", "◆▒␉␌␍␊°±␤␋┘┐┌└┼⎺⎻─⎼⎽├┤┴┬│≤≥π≠£·"))
+SHOWN_IN_ASCII = {"═": "─", "║": "│", "╒": "┌", "╓": "┌", "╔": "┌", "╕": "┐", "╖": "┐", "╗": "┐",
+                  "╘": "└", "╙": "└", "╚": "└", "╛": "┘", "╜": "┘", "╝": "┘",
+                  "█": "#", "▀": "#", "▄": "#", "■": "*", "«": "<", "»": ">"}
 
 # Starts a command as the terminal's foreground job in a process group of
 # its own under this parent, as a shell with job control does, so that a
@@ -99,11 +111,12 @@ def wait_for(predicate, what, timeout=WAIT):
 class Pen:
     def __init__(self):
         self.fg = self.bg = None          # None, ("i", n) or ("rgb", 0xRRGGBB)
-        self.bold = self.blink = self.reverse = False
+        self.bold = self.blink = self.reverse = self.underline = False
 
     def copy(self):
         p = Pen()
-        p.fg, p.bg, p.bold, p.blink, p.reverse = self.fg, self.bg, self.bold, self.blink, self.reverse
+        p.fg, p.bg, p.bold, p.blink, p.reverse, p.underline = \
+            self.fg, self.bg, self.bold, self.blink, self.reverse, self.underline
         return p
 
     def sgr(self, params):
@@ -116,6 +129,10 @@ class Pen:
                 self.bold = True
             elif v == 22:
                 self.bold = False
+            elif v == 4:
+                self.underline = True
+            elif v == 24:
+                self.underline = False
             elif v == 5:
                 self.blink = True
             elif v == 25:
@@ -158,18 +175,22 @@ def parse_capture(text):
     the cells after the last one written on a line, so rows may be short."""
     rows = []
     pen = Pen()
+    lines = False
     for line in text.split("\n"):
         cells = []
         i = 0
         while i < len(line):
-            if line[i] == "\x1b":
+            if line[i] in "\x0e\x0f":
+                lines = line[i] == "\x0e"
+                i += 1
+            elif line[i] == "\x1b":
                 m = re.match(r"\x1b\[([0-9;]*)m", line[i:])
                 if not m:
                     raise Failure("capture holds an unexpected sequence: %r" % line[i:i + 10])
                 pen.sgr([int(p) if p else 0 for p in m.group(1).split(";")])
                 i += m.end()
             else:
-                cells.append((line[i], pen.copy()))
+                cells.append((LINE_DRAWING.get(line[i], line[i]) if lines else line[i], pen.copy()))
                 i += 1
         rows.append(cells)
     return rows
@@ -191,8 +212,14 @@ def expected_pen(attribute, mode):
     p = Pen()
     p.blink = bool(attribute & 0x80)
     if mode == "mono":
+        # The desktop (blue) and the black of shadows and highlights keep the
+        # terminal's colours, other backgrounds are reverse video, bright on
+        # black (a title, a missing port) is underlined.
         p.bold = fg >= 8
-        p.reverse = bg != 1
+        p.reverse = bg not in (0, 1)
+        p.underline = bg == 0 and fg >= 8
+    elif mode == "256":
+        p.fg, p.bg = ("i", XTERM256_OF_PC[fg]), ("i", XTERM256_OF_PC[bg])
     elif mode == "truecolor":
         p.fg, p.bg = ("rgb", VGA[fg]), ("rgb", VGA[bg])
     else:
@@ -201,8 +228,8 @@ def expected_pen(attribute, mode):
 
 
 def describe(pen):
-    return "fg %s bg %s%s%s%s" % (pen.fg, pen.bg, " bold" if pen.bold else "", " blink" if pen.blink else "",
-                                  " reverse" if pen.reverse else "")
+    return "fg %s bg %s%s%s%s%s" % (pen.fg, pen.bg, " bold" if pen.bold else "", " blink" if pen.blink else "",
+                                    " reverse" if pen.reverse else "", " underline" if pen.underline else "")
 
 
 def first_difference(shown, expected, mode, shown_rows, expected_rows):
@@ -221,10 +248,10 @@ def first_difference(shown, expected, mode, shown_rows, expected_rows):
             if got_char != char:
                 return "%s: expected %r, shown %r" % (where, char, got_char)
             if char == " ":
-                same = got.bg == want.bg and got.reverse == want.reverse
+                same = (got.bg, got.reverse, got.underline) == (want.bg, want.reverse, want.underline)
             else:
-                same = (got.fg, got.bg, got.bold, got.blink, got.reverse) == \
-                       (want.fg, want.bg, want.bold, want.blink, want.reverse)
+                same = (got.fg, got.bg, got.bold, got.blink, got.reverse, got.underline) == \
+                       (want.fg, want.bg, want.bold, want.blink, want.reverse, want.underline)
             if not same:
                 return "%s (%r): expected %s, shown %s" % (where, char, describe(want), describe(got))
     return None
@@ -264,7 +291,9 @@ class Pane:
         os.makedirs(self.dir)
         settings = ["IGNORE_HUP=1"] if ignore_hup else []
         settings += ["REDIRECT=1"] if redirect else []
-        variables = ["%s=%s" % kv for kv in (env or {}).items()]
+        # tmux names its panes a 256-colour terminal; the cases expect the 16
+        # colours of an 8-colour entry unless they say otherwise.
+        variables = ["%s=%s" % kv for kv in dict({"TERM": "screen"}, **(env or {})).items()]
         tmux("new-session", "-d", "-s", name, "-x", str(columns), "-y", str(rows), "--",
              "env", *settings, "sh", os.path.join(work, "wrapper.sh"), self.dir,
              "env", "-u", "COLORTERM", "-u", "NO_COLOR", *variables, *command)
@@ -375,8 +404,10 @@ class Context:
 
 
 def check_restored(pane, rows=25):
+    # The size is the terminal's, not a mode the program may change.
+    size = re.compile(r"rows \d+; columns \d+; ")
     before, after = pane.file("before"), pane.file("after")
-    if before != after:
+    if size.sub("", before or "") != size.sub("", after or ""):
         raise Failure("terminal modes not restored:\nbefore: %s\nafter:  %s" % (before, after))
     visible, row, column = pane.cursor()
     if not visible or (row, column) != (rows, 1):
@@ -384,14 +415,23 @@ def check_restored(pane, rows=25):
                       % ("shown" if visible else "hidden", row, column, rows))
 
 
-def walk(ctx, keys, mode="sixteen", env=None, **options):
+def as_is(screen):
+    return screen
+
+
+def in_ascii(screen):
+    return [[(SHOWN_IN_ASCII.get(char, char), attribute) for char, attribute in row] for row in screen]
+
+
+def walk(ctx, keys, mode="sixteen", env=None, shows=as_is, **options):
     """Types the keys one by one, each once its prompt shows; returns the pane
-    after the program has ended, with the last screen checked."""
+    after the program has ended, with the last screen checked. `shows` gives
+    what the terminal shows of an emulated screen's characters."""
     pane = ctx.pane(env=env, **options)
     words = keys.split()
     for i, word in enumerate(words):
         prefix = " ".join(words[:i])
-        pane.wait_screen(ctx.screen(prefix), mode, "the screen after '%s'" % prefix)
+        pane.wait_screen(shows(ctx.screen(prefix)), mode, "the screen after '%s'" % prefix)
         if pane.cursor()[0]:
             raise Failure("cursor shown at the prompt after '%s'" % prefix)
         pane.send(word)
@@ -399,7 +439,7 @@ def walk(ctx, keys, mode="sixteen", env=None, **options):
     if status != 0:
         raise Failure("exit status %d, expected 0 (stderr: %r)" % (status, pane.file("stderr")))
     last, bells = ctx.run(keys)
-    pane.wait_screen(last, mode, "the last screen", range(1, 25))
+    pane.wait_screen(shows(last), mode, "the last screen", range(1, 25))
     check_restored(pane)
     rung = lambda: (pane.file("bells") or "").count("\n")
     if bells:
@@ -432,6 +472,35 @@ def case_no_color(ctx):
 
 def case_empty_no_color_is_colour(ctx):
     walk(ctx, "Esc", env={"NO_COLOR": ""})
+
+
+def case_256_colours(ctx):
+    """A terminal whose terminfo entry has 256 colours gets the palette's
+    entries nearest the VGA's."""
+    walk(ctx, "y Space Up n Space", mode="256", env={"TERM": "tmux-256color"})
+
+
+def case_term_not_known_to_terminfo(ctx):
+    walk(ctx, "y Esc", env={"TERM": "no-such-terminal-anywhere"})
+
+
+def case_terminal_without_cursor_addressing(ctx):
+    """TERM=dumb: one line on stderr, status 1, the terminal untouched."""
+    pane = ctx.pane(env={"TERM": "dumb"})
+    if pane.status() != 1:
+        raise Failure("exit status not 1")
+    stderr = pane.file("stderr") or ""
+    if stderr.count("\n") != 1 or "dumb" not in stderr or "cursor" not in stderr:
+        raise Failure("not one clear line: %r" % stderr)
+    if pane.file("before") != pane.file("after") or pane.text().strip():
+        raise Failure("terminal touched")
+
+
+def case_lc_all_c(ctx):
+    """LC_ALL=C: lines through the line-drawing set, ASCII stand-ins for
+    the rest, every screen of a walk, in 16 colours and without colour."""
+    walk(ctx, "y Space Up n Space", env={"LC_ALL": "C"}, shows=in_ascii)
+    walk(ctx, "Enter Space n Esc", mode="mono", env={"LC_ALL": "C", "NO_COLOR": "1"}, shows=in_ascii)
 
 
 # Every signal that would end the program and can be caught: from outside,
@@ -550,6 +619,43 @@ def case_resize(ctx):
     check_restored(pane)
 
 
+def case_no_key_acts_while_the_screen_is_hidden(ctx):
+    """Keys typed while the too-small notice shows are thrown away: the
+    question is still there when the terminal grows back, and nothing was
+    accepted."""
+    pane = ctx.pane()
+    pane.wait_screen(ctx.screen(""), "sixteen", "the COM3 question")
+    ctx.tmux("resize-window", "-t", pane.name, "-x", "60", "-y", "20")
+    wait_for(lambda: "at least 80x24" in pane.text(), "the too-small notice")
+    for key in "y x y x".split():
+        pane.send(key)
+    time.sleep(0.3)
+    ctx.tmux("resize-window", "-t", pane.name, "-x", "80", "-y", "25")
+    pane.wait_screen(ctx.screen(""), "sixteen", "the COM3 question again")
+    pane.send("n")
+    pane.wait_screen(ctx.screen("n"), "sixteen", "the COM4 question")
+    pane.send("n")
+    pane.wait_screen(ctx.screen("n n"), "sixteen", "the farewell, nothing written")
+    pane.send("Space")
+    if pane.status() != 0:
+        raise Failure("exit status not 0")
+    check_restored(pane)
+
+
+def case_esc_while_too_small(ctx):
+    """Esc still ends the program while only the notice shows; the notice
+    wraps to the width."""
+    pane = ctx.pane()
+    pane.wait_screen(ctx.screen(""), "sixteen", "the first screen")
+    ctx.tmux("resize-window", "-t", pane.name, "-x", "20", "-y", "10")
+    wait_for(lambda: pane.text().split("\n")[:4] == ["comtab needs a", "terminal of at least", "80x24; this one is",
+                                                       "20x10."], "the notice wrapped to 20 columns")
+    pane.send("Esc")
+    if pane.status() != 0:
+        raise Failure("exit status after Esc not 0")
+    check_restored(pane, rows=10)
+
+
 def case_24_rows(ctx):
     """On 24 rows the program's rows 1 to 24 show; at the end one line feed
     at the bottom gives the shell its line."""
@@ -630,10 +736,16 @@ CASES = [
     case_truecolor,
     case_no_color,
     case_empty_no_color_is_colour,
+    case_256_colours,
+    case_term_not_known_to_terminfo,
+    case_terminal_without_cursor_addressing,
+    case_lc_all_c,
     case_every_ending_signal,
     case_asleep_while_idle,
     case_stop_and_continue,
     case_resize,
+    case_no_key_acts_while_the_screen_is_hidden,
+    case_esc_while_too_small,
     case_24_rows,
     case_too_small,
     case_terminal_gone,

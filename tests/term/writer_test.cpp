@@ -1,6 +1,6 @@
 // The writer through a model terminal: every screen comes out with the right
 // characters and colours, from a blank terminal and as an update, in all
-// three colour modes; updates are minimal; nothing but known sequences and
+// four colour modes; updates are minimal; nothing but known sequences and
 // the writer's own CR, LF and BEL is sent.
 #include <gtest/gtest.h>
 
@@ -18,7 +18,8 @@ namespace {
 
 constexpr std::uint8_t DefaultTable[8] = {0xF8, 0x03, 0xF8, 0x02, 0x00, 0x00, 0x00, 0x00};
 constexpr std::uint8_t EmptyTable[8] = {};
-constexpr ColourMode AllModes[] = {ColourMode::Sixteen, ColourMode::TrueColour, ColourMode::Monochrome};
+constexpr ColourMode AllModes[] = {ColourMode::Sixteen, ColourMode::Palette256, ColourMode::TrueColour,
+                                   ColourMode::Monochrome};
 
 // Written out here rather than taken from the writer: PC colour number to the
 // ANSI colour number terminals use (PC 1 blue is ANSI 4, PC 6 brown ANSI 3),
@@ -26,11 +27,21 @@ constexpr ColourMode AllModes[] = {ColourMode::Sixteen, ColourMode::TrueColour, 
 constexpr int AnsiOfPc[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 constexpr int VgaRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
                             0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+// The xterm 256-colour entry nearest each VGA colour, worked out by hand. The
+// cube's levels are 00 5F 87 AF D7 FF at index 16 + 36r + 6g + b, the greys
+// 08 to EE in steps of 10 at 232 on. VGA's AA is nearest AF (level 3), 55
+// nearest 5F (level 1), FF is level 5: blue 0,0,AA is 16 + 3 = 19, brown
+// AA,55,00 is 16 + 108 + 6 = 130, light cyan 55,FF,FF is 16 + 36 + 30 + 5 = 87.
+// The greys beat the cube: AAAAAA is 2 from grey A8 (248) but 5 from AFAFAF,
+// 555555 is 3 from grey 58 (240) but 10 from 5F5F5F. Black and white are the
+// cube's corners, 16 and 231.
+constexpr int Xterm256OfPc[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
 
 const char* Name(ColourMode mode)
 {
     switch (mode) {
     case ColourMode::Sixteen: return "16 colours";
+    case ColourMode::Palette256: return "256 colours";
     case ColourMode::TrueColour: return "24-bit";
     case ColourMode::Monochrome: return "NO_COLOR";
     }
@@ -41,11 +52,15 @@ TermColour Colour(int pc, ColourMode mode)
 {
     if (mode == ColourMode::TrueColour)
         return {TermColour::Rgb, VgaRgb[pc]};
+    if (mode == ColourMode::Palette256)
+        return {TermColour::Indexed, Xterm256OfPc[pc]};
     return {TermColour::Indexed, AnsiOfPc[pc]};
 }
 
 // What the terminal cell must show for a PC cell. Without colour the blue
-// desktop stays plain and every other background is reverse video.
+// desktop and the black of shadows and highlights keep the terminal's own
+// colours, every other background is reverse video, and bright on black
+// (a highlight) is underlined.
 TermCell Expected(const Cell& cell, ColourMode mode)
 {
     TermCell want;
@@ -55,7 +70,8 @@ TermCell Expected(const Cell& cell, ColourMode mode)
     want.blink = (cell.attribute & 0x80) != 0;
     if (mode == ColourMode::Monochrome) {
         want.bold = foreground >= 8;
-        want.reverse = background != 1;
+        want.reverse = background != 1 && background != 0;
+        want.underline = background == 0 && foreground >= 8;
     } else {
         want.foreground = Colour(foreground, mode);
         want.background = Colour(background, mode);
@@ -68,7 +84,8 @@ std::string Describe(const TermCell& c)
     std::ostringstream s;
     s << "U+" << std::hex << static_cast<unsigned>(c.character) << std::dec << " fg " << int(c.foreground.kind) << ":"
       << std::hex << c.foreground.value << " bg " << int(c.background.kind) << ":" << c.background.value << std::dec
-      << (c.bold ? " bold" : "") << (c.blink ? " blink" : "") << (c.reverse ? " reverse" : "");
+      << (c.bold ? " bold" : "") << (c.blink ? " blink" : "") << (c.reverse ? " reverse" : "")
+      << (c.underline ? " underline" : "");
     return s.str();
 }
 
@@ -79,9 +96,9 @@ bool SameLook(const TermCell& shown, const TermCell& want)
         return false;
     if (want.character == U' ')
         return shown.background == want.background && shown.reverse == want.reverse
-               && (!shown.reverse || shown.foreground == want.foreground);
+               && shown.underline == want.underline && (!shown.reverse || shown.foreground == want.foreground);
     return shown.foreground == want.foreground && shown.background == want.background && shown.bold == want.bold
-           && shown.blink == want.blink && shown.reverse == want.reverse;
+           && shown.blink == want.blink && shown.reverse == want.reverse && shown.underline == want.underline;
 }
 
 // The first cell where the terminal differs from the PC screen, or "".
@@ -291,27 +308,55 @@ TEST(Writer, TrueColourUsesTheVgaPalette)
     EXPECT_EQ(Render(writer, screen), "\x1b[H\x1b[38;2;170;85;0;48;2;0;0;170mx");
 }
 
-TEST(Writer, NoColourKeepsPanelsShadowsAndAnswersApart)
+// The 256-colour palette's entries nearest the VGA colours, for every
+// foreground and background (all of them past the first 16, which only
+// 38;5 and 48;5 reach).
+TEST(Writer, Palette256UsesTheNearestEntries)
 {
-    const PcScreen screen = ScreenOfRun(DefaultTable, "y");   // survey, question, "Y", confirmation
-    ScreenWriter writer(ColourMode::Monochrome, true, 25, 80);
-    ModelTerminal term(25, 80);
-    const std::string bytes = Render(writer, screen);
-    term.Feed(bytes);
-    EXPECT_EQ(FirstMismatch(term, screen, ColourMode::Monochrome), "");
-    for (int r = 1; r <= 25; ++r)
-        for (int c = 1; c <= 80; ++c) {
-            ASSERT_EQ(term.At(r, c).foreground.kind, TermColour::Default);
-            ASSERT_EQ(term.At(r, c).background.kind, TermColour::Default);
-        }
-    EXPECT_FALSE(term.At(1, 1).reverse);                // the desktop
-    EXPECT_TRUE(term.At(4, 30).reverse);                // the survey panel
-    EXPECT_TRUE(term.At(11, 40).reverse);               // its shadow
-    EXPECT_FALSE(term.At(11, 23).reverse);              // beside the shadow, desktop again
-    EXPECT_EQ(term.At(18, 40).character, U'Y');         // the answer, in its box
-    EXPECT_TRUE(term.At(18, 40).reverse);
-    EXPECT_TRUE(term.At(18, 40).bold);
-    EXPECT_TRUE(term.At(22, 30).reverse);               // the confirmation panel
+    for (int colour = 0; colour < 16; ++colour) {
+        SCOPED_TRACE(colour);
+        PcScreen screen = BlankScreen();
+        ScreenWriter writer(ColourMode::Palette256, true, 25, 80);
+        ModelTerminal term(25, 80);
+        term.Feed(Render(writer, screen));
+        screen.cells[0][0] = Cell{'x', static_cast<unsigned char>(colour | (7 - (colour & 7)) << 4)};
+        const std::string update = Render(writer, screen);
+        term.Feed(update);
+        EXPECT_EQ(term.At(1, 1).foreground, (TermColour{TermColour::Indexed, Xterm256OfPc[colour]}));
+        EXPECT_EQ(term.At(1, 1).background, (TermColour{TermColour::Indexed, Xterm256OfPc[7 - (colour & 7)]}));
+        EXPECT_EQ(Faults(term), "");
+    }
+}
+
+// NO_COLOR first, then COLORTERM, then what terminfo says the terminal has.
+TEST(ColourModeChoice, FromTheEnvironmentAndTerminfo)
+{
+    struct Case {
+        const char* noColor;
+        const char* colorTerm;
+        int colours;
+        ColourMode mode;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, -1, ColourMode::Sixteen},        // TERM not known to terminfo
+        {nullptr, nullptr, 8, ColourMode::Sixteen},         // xterm, screen, linux
+        {nullptr, nullptr, 16, ColourMode::Sixteen},
+        {nullptr, nullptr, 255, ColourMode::Sixteen},
+        {nullptr, nullptr, 256, ColourMode::Palette256},    // xterm-256color
+        {nullptr, nullptr, 16777216, ColourMode::Palette256},
+        {nullptr, "truecolor", 8, ColourMode::TrueColour},
+        {nullptr, "24bit", 256, ColourMode::TrueColour},
+        {nullptr, "yes", 256, ColourMode::Palette256},
+        {nullptr, "", 8, ColourMode::Sixteen},
+        {"1", "truecolor", 256, ColourMode::Monochrome},
+        {"", "truecolor", 256, ColourMode::TrueColour},     // empty is not set
+        {"", nullptr, 256, ColourMode::Palette256},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("NO_COLOR ") + (c.noColor ? c.noColor : "(unset)") + ", COLORTERM "
+                     + (c.colorTerm ? c.colorTerm : "(unset)") + ", colors " + std::to_string(c.colours));
+        EXPECT_EQ(ChooseColourMode(c.noColor, c.colorTerm, c.colours), c.mode);
+    }
 }
 
 // Every byte in a cell, the control bytes included, reaches the terminal as
@@ -407,7 +452,6 @@ TEST(Writer, TooSmallTerminalGetsOneNoticeUntilLargeEnough)
     const std::string notice = Render(writer, screen);
     small.Feed(notice);
     EXPECT_NE(PrintedText(notice).find("at least 80x24"), std::string::npos);
-    EXPECT_EQ(PrintedText(notice).size(), 60u);          // one line, cut to the width
     EXPECT_EQ(small.Scrolls(), 0);
     EXPECT_EQ(Render(writer, screen), "");              // said once
     writer.SetTerminalSize(25, 80);
@@ -415,6 +459,54 @@ TEST(Writer, TooSmallTerminalGetsOneNoticeUntilLargeEnough)
     term.Feed("\x1b[45m\x1b[2JJUNK");                    // whatever the resize left
     term.Feed(Render(writer, screen));
     EXPECT_EQ(FirstMismatch(term, screen, ColourMode::Sixteen), "");
+}
+
+// The terminal's rows as text, trailing blanks dropped, one per line.
+std::string ShownLines(const ModelTerminal& term)
+{
+    std::string text;
+    for (int r = 1; r <= term.Rows(); ++r) {
+        std::string line;
+        for (int c = 1; c <= term.Columns(); ++c)
+            line += static_cast<char>(term.At(r, c).character);
+        line.erase(line.find_last_not_of(' ') + 1);
+        text += line + "\n";
+    }
+    text.erase(text.find_last_not_of('\n') + 1);
+    return text;
+}
+
+// The notice wraps at its spaces to the terminal's width, and a terminal
+// too short for all of it shows what fits, without scrolling.
+TEST(Writer, TooSmallNoticeWrapsToTheWidth)
+{
+    struct Case {
+        int rows, columns;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {20, 79, "comtab needs a terminal of at least 80x24; this one is 79x20."},
+        {20, 60, "comtab needs a terminal of at least 80x24; this one is\n60x20."},
+        {10, 20, "comtab needs a\nterminal of at least\n80x24; this one is\n20x10."},
+        {12, 14, "comtab needs a\nterminal of at\nleast 80x24;\nthis one is\n14x12."},
+        {2, 20, "comtab needs a\nterminal of at least"},
+        {3, 6, "comtab\nneeds\na"},
+        {4, 5, "comta\nb\nneeds\na"},
+        {1, 1, "c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+        ScreenWriter writer(ColourMode::Sixteen, true, 25, 80);
+        writer.SetTerminalSize(c.rows, c.columns);
+        ModelTerminal term(c.rows, c.columns);
+        term.Feed("some text the shell left");
+        const int scrolled = term.Scrolls();
+        term.Feed(Render(writer, ScreenOfRun(DefaultTable, "")));
+        EXPECT_EQ(ShownLines(term), c.shown);
+        EXPECT_EQ(term.Scrolls(), scrolled);
+        EXPECT_EQ(Faults(term), "");
+        EXPECT_FALSE(term.CursorVisible());
+    }
 }
 
 TEST(Writer, ForgetRepaintsWhateverTheTerminalShows)

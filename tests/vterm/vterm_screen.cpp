@@ -156,7 +156,8 @@ ShownCell VtermScreen::At(int row, int column) const
     shown.bold = cell.attrs.bold;
     shown.blink = cell.attrs.blink;
     shown.reverse = cell.attrs.reverse;
-    shown.otherRendition = cell.attrs.underline || cell.attrs.italic || cell.attrs.strike || cell.attrs.font;
+    shown.underline = cell.attrs.underline != 0;
+    shown.otherRendition = cell.attrs.italic || cell.attrs.strike || cell.attrs.font;
     return shown;
 }
 

@@ -25,7 +25,8 @@ struct ShownCell {
     bool bold = false;
     bool blink = false;
     bool reverse = false;
-    bool otherRendition = false;   // underline, italic, strike-through or another font
+    bool underline = false;
+    bool otherRendition = false;   // italic, strike-through or another font
 };
 
 class VtermScreen {
