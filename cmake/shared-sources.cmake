@@ -1,6 +1,7 @@
-# The one code path: kit, port table and main sequence, the same sources in
-# the host build, the DOS build and the freestanding check.
+# The one code path: kit, port table, main sequence and command line, the
+# same sources in the host build, the DOS build and the freestanding check.
 set(COMTAB_SHARED_SOURCES
-  kit/place.cpp kit/box.cpp kit/prompt.cpp
-  ports/port_table.cpp
-  main/run_utility.cpp)
+  kit/place.cpp kit/box.cpp kit/prompt.cpp kit/hex_text.cpp
+  ports/port_table.cpp ports/slot_changes.cpp
+  main/run_utility.cpp
+  main/command_tail.cpp main/command_line.cpp main/slot_listing.cpp main/run_command_line.cpp)

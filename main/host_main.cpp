@@ -1,18 +1,23 @@
-// The host program's entry: its command line, then the terminal, then the
-// utility itself, which never returns.
+// The host program's entry: its own options, the unattended actions of any
+// other command line, or the terminal and then the utility itself, which
+// never returns.
 #include <cstdio>
 #include <cstring>
 
 #include "console/terminal/terminal_console.h"
+#include "main/command_tail.h"
+#include "main/run_command_line.h"
 #include "main/run_utility.h"
 
 namespace {
 
 constexpr int UsageError = 2;
 constexpr int CannotRun = 1;
+constexpr int RefusedCommandLine = 255;
 
 constexpr const char* HelpText =
     "Usage: comtab [--help | --version]\n"
+    "       comtab [/L] [/F] [COMn=address ...] [/Q]\n"
     "\n"
     "Shows the BIOS table of serial (COM) port base addresses, offers to fill\n"
     "each empty slot with the usual address for its port (COM1 3F8, COM2 2F8,\n"
@@ -25,6 +30,13 @@ constexpr const char* HelpText =
     "\n"
     "Keys: Y or Enter for yes, N (or any other key) for no; Esc ends the program\n"
     "at any prompt.\n"
+    "\n"
+    "With arguments it runs unattended, without the screens: /L lists the table,\n"
+    "/F fills each empty slot with its usual address, COMn=address sets slot n\n"
+    "(1 to 4) to a hex address (0 empties it); /F and COMn= list the table after\n"
+    "writing, unless /Q is given. Switches take / or - in either case; /? shows\n"
+    "their usage. Exit status: the number of slots /F filled, else 0; 255 for a\n"
+    "bad command line, which writes nothing.\n"
     "\n"
     "Environment: NO_COLOR (set and not empty) draws without colour; COLORTERM of\n"
     "truecolor or 24bit draws in the exact VGA colours; TERM's terminfo entry must\n"
@@ -53,19 +65,43 @@ const char* WrongArgument(int argc, char** argv)
     return argc > 2 ? argv[2] : nullptr;
 }
 
+// The arguments as one command tail, one blank apart, as DOS would pass
+// them; false when they do not fit.
+bool JoinArguments(int argc, char** argv, Text& tail)
+{
+    Clear(tail);
+    for (int i = 1; i < argc; ++i) {
+        const std::size_t length = std::strlen(argv[i]);
+        if (tail.length + (i > 1) + length > Text::Capacity)
+            return false;
+        if (i > 1)
+            Append(tail, static_cast<unsigned char>(' '));
+        Append(tail, argv[i]);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (const char* wrong = WrongArgument(argc, argv)) {
-        std::fprintf(stderr, "comtab: %s argument '%s'\nUsage: comtab [--help | --version]\n",
-                     IsOption(wrong) ? "extra" : "unknown", wrong);
-        return UsageError;
+    // Arguments that start with -- are this build's own options; any other
+    // argument list is the command line that the DOS program takes.
+    if (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
+        if (const char* wrong = WrongArgument(argc, argv)) {
+            std::fprintf(stderr, "comtab: %s argument '%s'\nUsage: comtab [--help | --version]\n",
+                         IsOption(wrong) ? "extra" : "unknown", wrong);
+            return UsageError;
+        }
+        return Print(std::strcmp(argv[1], "--help") == 0 ? HelpText : "comtab " COMTAB_VERSION "\n");
     }
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
-        return Print(HelpText);
-    if (argc == 2)
-        return Print("comtab " COMTAB_VERSION "\n");
+    Text tail;
+    if (!JoinArguments(argc, argv, tail)) {
+        std::fprintf(stderr, "comtab: the command line is longer than %d bytes\n", Text::Capacity);
+        return RefusedCommandLine;
+    }
+    if (HasArguments(tail))
+        return RunCommandLine(tail);
     if (!StartTerminalConsole())
         return CannotRun;
     RunUtility();

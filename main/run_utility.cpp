@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "kit/box.h"
+#include "kit/hex_text.h"
 #include "kit/place.h"
 #include "kit/prompt.h"
 #include "ports/port_table.h"
@@ -80,20 +81,6 @@ void AppendSlotNumber(Text& text, std::int16_t slot)
 {
     Append(text, static_cast<unsigned char>(' '));
     Append(text, static_cast<unsigned char>('0' + slot));
-}
-
-// Upper-case hex of the slot value taken as unsigned, without leading zeros.
-void AppendHexAddress(Text& text, std::int16_t value)
-{
-    const std::uint16_t word = static_cast<std::uint16_t>(value);
-    bool started = false;
-    for (int shift = 12; shift >= 0; shift -= 4) {
-        const unsigned digit = (word >> shift) & 15;
-        if (digit != 0 || started || shift == 0) {
-            Append(text, static_cast<unsigned char>(digit < 10 ? '0' + digit : 'A' + digit - 10));
-            started = true;
-        }
-    }
 }
 
 void StartPass(Pass& pass)

@@ -17,6 +17,24 @@ inline std::uint16_t DosDirectConsoleInput()
     return ax;
 }
 
+// Function 40h: count bytes from buffer to the handle. Neither an error nor
+// a short write is looked at: a full disk loses the rest of the listing.
+inline void DosWriteHandle(std::uint16_t handle, const void* buffer, std::uint16_t count)
+{
+    std::uint16_t ax = 0x4000;
+    asm volatile("int $0x21" : "+a"(ax) : "b"(handle), "c"(count), "d"(buffer) : "memory");
+}
+
+// The program segment prefix: a .COM runs with DS on it, so it starts at
+// offset 0. Handed out through asm, since the compiler takes an address
+// this low for a null pointer's neighbour and would warn at every use.
+inline const unsigned char* DosProgramPrefix()
+{
+    const unsigned char* prefix;
+    asm("xorl %0, %0" : "=r"(prefix));
+    return prefix;
+}
+
 // Function 4Ch: ends the process with that exit status.
 NO_RETURN inline void DosEndProcess(std::uint8_t status)
 {

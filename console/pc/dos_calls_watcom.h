@@ -12,6 +12,16 @@ std::uint16_t DosDirectConsoleInput();
 #pragma aux DosDirectConsoleInput = "mov ah,6" "mov dl,0FFh" "int 21h" "lahf" \
     __value [__ax] __modify [__dl]
 
+// Function 40h: count bytes from buffer to the handle. Neither an error nor
+// a short write is looked at: a full disk loses the rest of the listing.
+void DosWriteHandle(std::uint16_t handle, const void* buffer, std::uint16_t count);
+#pragma aux DosWriteHandle = "mov ah,40h" "int 21h" __parm [__bx] [__dx] [__cx] __modify [__ax]
+
+// The program segment prefix: a .COM runs with DS on it, so it starts at
+// offset 0 (dos_calls_gcc.h says why this is code).
+const unsigned char* DosProgramPrefix();
+#pragma aux DosProgramPrefix = "xor ax,ax" __value [__ax]
+
 // Function 4Ch: ends the process with that exit status.
 void DosEndProcess(std::uint8_t status);
 #pragma aux DosEndProcess = "mov ah,4Ch" "int 21h" __parm [__al] __aborts

@@ -696,7 +696,8 @@ def case_terminal_gone(ctx):
 
 
 def case_command_line(ctx):
-    """--help and --version print and exit 0; anything else is status 2."""
+    """--help and --version print and exit 0; another argument starting with --
+    is status 2, and any other is the unattended command line's to refuse."""
     def run(*args):
         return subprocess.run([ctx.comtab, *args], capture_output=True, text=True, timeout=WAIT,
                               stdin=subprocess.DEVNULL)
@@ -706,10 +707,11 @@ def case_command_line(ctx):
     r = run("--version")
     if r.returncode != 0 or not re.fullmatch(r"comtab \d+\.\d+\.\d+\n", r.stdout):
         raise Failure("--version: %d %r" % (r.returncode, r.stdout))
-    # Each wrong command line, and the argument its message must name.
+    # Each wrong list of this build's own options, and the argument its
+    # message must name.
     wrong = [
-        (["-x"], "-x"), (["extra"], "extra"), ([""], ""), (["--HELP"], "--HELP"), (["--help=1"], "--help=1"),
-        (["--help", "extra"], "extra"), (["--version", "extra"], "extra"), (["extra", "--help"], "extra"),
+        (["--HELP"], "--HELP"), (["--help=1"], "--help=1"),
+        (["--help", "extra"], "extra"), (["--version", "extra"], "extra"),
         (["--help", "--version"], "--version"), (["--version", "--help"], "--help"),
         (["--help", "--help"], "--help"), (["--help", ""], ""), (["--version", "-x", "y"], "-x"),
     ]
@@ -719,6 +721,13 @@ def case_command_line(ctx):
         if r.returncode != 2 or r.stdout or not first_line.startswith("comtab: ") \
                 or ("'%s'" % named) not in first_line:
             raise Failure("%s: status %d, stdout %r, stderr %r; expected status 2 naming '%s'"
+                          % (args, r.returncode, r.stdout, r.stderr, named))
+    # Any other list is the unattended command line, which refuses these.
+    for args, named in ((["-x"], "-x"), (["extra"], "extra"), (["extra", "--help"], "extra")):
+        r = run(*args)
+        if r.returncode != 255 or r.stdout or not r.stderr.startswith("comtab: ") or not r.stderr.endswith(
+                ": %s\n" % named):
+            raise Failure("%s: status %d, stdout %r, stderr %r; expected status 255 naming %s"
                           % (args, r.returncode, r.stdout, r.stderr, named))
 
 

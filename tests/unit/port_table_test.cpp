@@ -119,6 +119,23 @@ TEST(TableAccessOrder, ReadPortTableReadsOffsetsZeroToSevenOnceEachAndWritesNoth
     }
 }
 
+// The command line passes any word: from 8000 up the value is negative as
+// a 16-bit integer, and a signed division by 256 would give the wrong high
+// byte (FF for 80FF, 00 for FF00).
+TEST(PokeWord, TheHighByteIsTheUpperByteAboveSevenFFF)
+{
+    struct Case { std::uint16_t word; std::uint8_t low, high; };
+    const Case cases[] = {
+        {0x8000, 0x00, 0x80}, {0x80FF, 0xFF, 0x80}, {0xFF00, 0x00, 0xFF},
+        {0xFFFF, 0xFF, 0xFF}, {0xFF01, 0x01, 0xFF}, {0x8001, 0x01, 0x80},
+    };
+    for (const Case& c : cases) {
+        SetTable({1, 2, 3, 4, 5, 6, 7, 8});
+        PokeWord(2, static_cast<std::int16_t>(c.word));
+        EXPECT_EQ(Table(), (Bytes{1, 2, c.low, c.high, 5, 6, 7, 8})) << std::hex << c.word;
+    }
+}
+
 TEST(HostTable, StartsAsAPcWithComOneAndTwo)
 {
     SetTable({0, 0, 0, 0, 0, 0, 0, 0});

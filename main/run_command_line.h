@@ -1,0 +1,12 @@
+// The unattended actions of a command tail that holds arguments: the usage
+// text, the listing, the fill and the slots set, or one line on standard
+// error for a line that cannot be carried out.
+#pragma once
+
+#include <cstdint>
+
+#include "kit/text.h"
+
+// The exit status (ERRORLEVEL): the number of slots /F filled, 0 without
+// /F, 255 for a refused command line, which writes nothing to the table.
+std::uint8_t RunCommandLine(const Text& tail);

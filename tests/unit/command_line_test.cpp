@@ -1,0 +1,207 @@
+// The command line through the shared parser and actions: each case gives
+// the table before, the tail, and what a user must see: the table after,
+// standard output, standard error and the exit status.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "main/command_tail.h"
+#include "main/run_command_line.h"
+#include "ports/bda_host.h"
+#include "tests/support/test_streams.h"
+
+namespace {
+
+using Bytes = std::array<std::uint8_t, 8>;
+
+const Bytes PowerOn = {0xF8, 0x03, 0xF8, 0x02, 0, 0, 0, 0};
+const Bytes AllEmpty = {0, 0, 0, 0, 0, 0, 0, 0};
+const Bytes AllStandard = {0xF8, 0x03, 0xF8, 0x02, 0xE8, 0x03, 0xE8, 0x02};
+const Bytes Odd = {0x34, 0x12, 0, 0, 0xFF, 0xFF, 0x00, 0x80};
+
+const char* const PowerOnListing = "COM1 3F8\nCOM2 2F8\nCOM3 none\nCOM4 none\n";
+const char* const FilledListing = "COM1 3F8\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n";
+
+struct Case {
+    const char* tail;
+    Bytes before;
+    Bytes after;
+    int status;
+    const char* out;
+    const char* err;
+};
+
+Text TailOf(const std::string& bytes)
+{
+    Text tail;
+    Clear(tail);
+    for (char c : bytes)
+        Append(tail, static_cast<unsigned char>(c));
+    return tail;
+}
+
+void Check(const Case& c, const std::string& tail)
+{
+    HostPortTable = c.before;
+    ClearCapturedStreams();
+    const int status = RunCommandLine(TailOf(tail));
+    EXPECT_EQ(status, c.status) << "tail '" << tail << "'";
+    EXPECT_EQ(HostPortTable, c.after) << "tail '" << tail << "'";
+    EXPECT_EQ(CapturedOutput, c.out) << "tail '" << tail << "'";
+    EXPECT_EQ(CapturedErrors, c.err) << "tail '" << tail << "'";
+}
+
+} // namespace
+
+TEST(CommandLine, ValidLinesListFillAndSet)
+{
+    const Case cases[] = {
+        {"/L", PowerOn, PowerOn, 0, PowerOnListing, ""},
+        {"-l", PowerOn, PowerOn, 0, PowerOnListing, ""},
+        {"/L", Odd, Odd, 0, "COM1 1234\nCOM2 none\nCOM3 FFFF\nCOM4 8000\n", ""},
+        {"/F", PowerOn, AllStandard, 2, FilledListing, ""},
+        {"/f /l", PowerOn, AllStandard, 2, FilledListing, ""},
+        {"/F", AllEmpty, AllStandard, 4,
+         "COM1 3F8 (written)\nCOM2 2F8 (written)\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n", ""},
+        {"/F", AllStandard, AllStandard, 0, "COM1 3F8\nCOM2 2F8\nCOM3 3E8\nCOM4 2E8\n", ""},
+        {"/F", Odd, {0x34, 0x12, 0xF8, 0x02, 0xFF, 0xFF, 0x00, 0x80}, 1,
+         "COM1 1234\nCOM2 2F8 (written)\nCOM3 FFFF\nCOM4 8000\n", ""},
+        {"/F /Q", PowerOn, AllStandard, 2, "", ""},
+        {"-q -F", PowerOn, AllStandard, 2, "", ""},
+        {"/F/Q", PowerOn, AllStandard, 2, "", ""},
+        {"/F /F", PowerOn, AllStandard, 2, FilledListing, ""},
+        {"COM3=3E8", PowerOn, {0xF8, 0x03, 0xF8, 0x02, 0xE8, 0x03, 0, 0}, 0,
+         "COM1 3F8\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 none\n", ""},
+        {"com3=3e8", PowerOn, {0xF8, 0x03, 0xF8, 0x02, 0xE8, 0x03, 0, 0}, 0,
+         "COM1 3F8\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 none\n", ""},
+        // A slot given its own value is still written, and says so.
+        {"COM1=3F8", PowerOn, PowerOn, 0, "COM1 3F8 (written)\nCOM2 2F8\nCOM3 none\nCOM4 none\n", ""},
+        {"COM1=0", PowerOn, {0, 0, 0xF8, 0x02, 0, 0, 0, 0}, 0,
+         "COM1 none (written)\nCOM2 2F8\nCOM3 none\nCOM4 none\n", ""},
+        {"COM2=0000 COM4=1", PowerOn, {0xF8, 0x03, 0, 0, 0, 0, 0x01, 0}, 0,
+         "COM1 3F8\nCOM2 none (written)\nCOM3 none\nCOM4 1 (written)\n", ""},
+        // Above 7FFF the high byte is still the word's upper byte.
+        {"COM1=FFFF COM2=8000 COM3=80FF COM4=abcd", AllEmpty, {0xFF, 0xFF, 0x00, 0x80, 0xFF, 0x80, 0xCD, 0xAB}, 0,
+         "COM1 FFFF (written)\nCOM2 8000 (written)\nCOM3 80FF (written)\nCOM4 ABCD (written)\n", ""},
+        {"COM3=02e8", AllEmpty, {0, 0, 0, 0, 0xE8, 0x02, 0, 0}, 0,
+         "COM1 none\nCOM2 none\nCOM3 2E8 (written)\nCOM4 none\n", ""},
+        // The slots set come first; /F then fills what is empty after them.
+        {"/F COM2=2E8", PowerOn, {0xF8, 0x03, 0xE8, 0x02, 0xE8, 0x03, 0xE8, 0x02}, 2,
+         "COM1 3F8\nCOM2 2E8 (written)\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n", ""},
+        {"COM1=0 /F", PowerOn, AllStandard, 3,
+         "COM1 3F8 (written)\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n", ""},
+        {"COM3=2F8 /F /Q", PowerOn, {0xF8, 0x03, 0xF8, 0x02, 0xF8, 0x02, 0xE8, 0x02}, 1, "", ""},
+        {"COM3=3E8/Q", PowerOn, {0xF8, 0x03, 0xF8, 0x02, 0xE8, 0x03, 0, 0}, 0, "", ""},
+        {"\t /L \t", PowerOn, PowerOn, 0, PowerOnListing, ""},
+    };
+    for (const Case& c : cases)
+        Check(c, c.tail);
+}
+
+TEST(CommandLine, HelpShowsTheSwitchesAndWritesNothing)
+{
+    for (const char* tail : {"/?", "-?", "/? /F", "/F /?", "/? /Q"}) {
+        HostPortTable = PowerOn;
+        ClearCapturedStreams();
+        EXPECT_EQ(RunCommandLine(TailOf(tail)), 0) << tail;
+        EXPECT_EQ(HostPortTable, PowerOn) << tail;
+        for (const char* needed : {"Usage: comtab", "/L", "/F", "COMn=", "/Q"})
+            EXPECT_NE(CapturedOutput.find(needed), std::string::npos) << tail << " lacks " << needed;
+        EXPECT_EQ(CapturedErrors, "") << tail;
+    }
+}
+
+TEST(CommandLine, BadLinesNameTheArgumentAndWriteNothing)
+{
+    struct Bad {
+        const char* tail;
+        const char* err;
+    };
+    const Bad cases[] = {
+        {"/X", "comtab: unknown switch: /X\n"},
+        {"/LF", "comtab: unknown switch: /LF\n"},
+        {"-", "comtab: unknown switch: -\n"},
+        {"/", "comtab: unknown switch: /\n"},
+        {"--help", "comtab: unknown switch: --help\n"},
+        {"extra", "comtab: unknown argument: extra\n"},
+        {"COM3", "comtab: unknown argument: COM3\n"},
+        {"CO=3E8", "comtab: unknown argument: CO=3E8\n"},
+        {"COM5=3E8", "comtab: no such slot: COM5=3E8\n"},
+        {"COM0=3E8", "comtab: no such slot: COM0=3E8\n"},
+        {"COM=3E8", "comtab: no such slot: COM=3E8\n"},
+        {"COM12=3E8", "comtab: no such slot: COM12=3E8\n"},
+        {"COM3=", "comtab: not 1 to 4 hex digits: COM3=\n"},
+        {"COM3=12345", "comtab: not 1 to 4 hex digits: COM3=12345\n"},
+        {"COM3=3G8", "comtab: not 1 to 4 hex digits: COM3=3G8\n"},
+        {"COM3=0x3E8", "comtab: not 1 to 4 hex digits: COM3=0x3E8\n"},
+        {"COM3=-1", "comtab: not 1 to 4 hex digits: COM3=-1\n"},
+        {"COM3=3E8=1", "comtab: not 1 to 4 hex digits: COM3=3E8=1\n"},
+        {"COM3=3E8 com3=2E8", "comtab: slot set twice: com3=2E8\n"},
+        {"COM3=3E8 COM3=3E8", "comtab: slot set twice: COM3=3E8\n"},
+        {"/Q", "comtab: nothing to do: /Q\n"},
+        {"/L -q", "comtab: nothing to do: -q\n"},
+        // Found anywhere, a fault stops the writes that come before it too.
+        {"/F /X", "comtab: unknown switch: /X\n"},
+        {"COM3=3E8 /F extra", "comtab: unknown argument: extra\n"},
+        {"/? /X", "comtab: unknown switch: /X\n"},
+        // Control bytes are named in caret form, top-bit bytes as they are.
+        {"/\x01", "comtab: unknown switch: /^A\n"},
+        {"x\x7f\x1b\n", "comtab: unknown argument: x^?^[^J\n"},
+        {"\xfe\xff", "comtab: unknown argument: \xfe\xff\n"},
+    };
+    for (const Bad& b : cases)
+        for (const Bytes& before : {PowerOn, Odd, AllEmpty})
+            Check(Case{b.tail, before, before, 255, "", b.err}, b.tail);
+}
+
+TEST(CommandLine, AByteZeroIsPartOfItsArgument)
+{
+    Check(Case{"", PowerOn, PowerOn, 255, "", "comtab: unknown switch: /F^@\n"}, std::string("/F\0", 3));
+}
+
+TEST(CommandTail, TakesTheLengthByteUpToTheFirstCarriageReturn)
+{
+    struct TailCase {
+        std::string prefix;   // from offset 80h; the rest of the 128 bytes is 'Z'
+        std::string text;
+    };
+    const TailCase cases[] = {
+        {std::string("\0\r", 2), ""},
+        {"\x03 /F\r", " /F"},
+        {"\x03 /F /Q\r", " /F"},          // the length byte wins
+        {"\x06 /F\r /Q\r", " /F"},       // and so does the CR
+        {"\x01\r", ""},
+        {std::string("\x05\0\x01\x02\x03\x04\r", 7), std::string("\0\x01\x02\x03\x04", 5)},
+    };
+    for (const TailCase& c : cases) {
+        unsigned char prefix[PrefixTailSize];
+        for (std::uint16_t i = 0; i < PrefixTailSize; ++i)
+            prefix[i] = i < c.prefix.size() ? static_cast<unsigned char>(c.prefix[i]) : 'Z';
+        Text tail;
+        TakeCommandTail(prefix, tail);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(tail.bytes), tail.length), c.text) << c.prefix;
+    }
+}
+
+TEST(CommandTail, ALengthPastThePrefixStopsAtItsEnd)
+{
+    for (int length : {127, 128, 200, 255}) {
+        unsigned char prefix[PrefixTailSize];
+        prefix[0] = static_cast<unsigned char>(length);
+        for (std::uint16_t i = 1; i < PrefixTailSize; ++i)
+            prefix[i] = static_cast<unsigned char>(0x80 + i);   // no CR anywhere
+        Text tail;
+        TakeCommandTail(prefix, tail);
+        ASSERT_EQ(tail.length, 127) << length;
+        EXPECT_EQ(tail.bytes[126], 0xFF) << length;
+    }
+}
+
+TEST(CommandTail, OnlyBlanksAndTabsMeanTheFullScreenProgram)
+{
+    for (const char* tail : {"", " ", "\t", " \t  \t"})
+        EXPECT_FALSE(HasArguments(TailOf(tail))) << "'" << tail << "'";
+    for (const char* tail : {"/L", " x", "\t\n", "\r", "\xff"})
+        EXPECT_TRUE(HasArguments(TailOf(tail))) << "'" << tail << "'";
+}
