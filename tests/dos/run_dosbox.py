@@ -8,6 +8,10 @@
   run_dosbox.py --all --out DIR               every scenario of the file
   run_dosbox.py --all --check                 the differential test: each DOS
                                               dump must equal comtab_emulate's
+  run_dosbox.py --command-lines               every case of the command-line
+                                              table: the DOS program's standard
+                                              output and error, ERRORLEVEL and
+                                              table must equal comtab_command's
 
   --program FILE runs that COMTAB.COM (the 8086 build, say) under the
   harness of --dos-dir instead of the one beside it.
@@ -16,7 +20,8 @@ A run is named NAME or NAME@MACHINE, MACHINE being a DOSBox machine type
 (svga_s3 when none is given), e.g. --scenario all-empty-all-yes@cga.
 
 Each run gets its own temporary folder with COMTAB.COM, HARNESS.COM, the job
-file and a DOSBox configuration; HARNESS.COM writes DUMP.BIN there. Runs go
+file and a DOSBox configuration; HARNESS.COM writes DUMP.BIN there, and the
+program's standard output and error to OUT.TXT and ERR.TXT. Runs go
 in parallel. Exit status: 0 all well, 1 a run failed or differed, 2 bad use,
 77 dosbox is not installed (CTest counts that as skipped).
 """
@@ -24,6 +29,7 @@ in parallel. Exit status: 0 all well, 1 a run failed or differed, 2 bad use,
 import argparse
 import concurrent.futures
 import os
+import random
 import re
 import shutil
 import struct
@@ -126,8 +132,10 @@ def idle_poll_limit():
     return int(found.group(1))
 
 
-def job_text(table, keys, idle_limit):
+def job_text(table, keys, idle_limit, prefix=None):
     lines = [f"idle-limit {idle_limit}", "table " + " ".join(f"{b:02X}" for b in table)]
+    if prefix is not None:
+        lines.append(f"tail {len(prefix)} " + " ".join(f"{b:02X}" for b in prefix))
     for key, typed_ahead in keys:
         if key == b"\0":
             raise RunError("key byte 00 cannot be typed on DOS: it starts an extended key")
@@ -150,7 +158,8 @@ ROWS, COLUMNS = 25, 80
 
 DUMP_FORMAT = "<4s4000s4B8s2BHH2B3BB4x"   # tests/dos/harness/dump.h
 DUMP_SIZE = struct.calcsize(DUMP_FORMAT)
-OUTCOMES = {0: "ended", 1: "keys ran out", 2: "EXEC failed", 3: "bad job"}
+OUTCOMES = {0: "ended", 1: "keys ran out", 2: "EXEC failed", 3: "bad job",
+            4: "the standard handles could not be redirected"}
 
 
 def parse_dump(data):
@@ -242,14 +251,24 @@ exit
 """
 
 
-def run_in_dosbox(options, table, keys, machine):
-    """Runs one job; returns the parsed dump."""
+def read_dos_file(folder, name):
+    """A file the harness wrote (DOS may have upper-cased its name)."""
+    path = next((os.path.join(folder, n) for n in os.listdir(folder) if n.upper() == name), None)
+    if path is None:
+        return None
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def run_in_dosbox(options, table, keys, machine, prefix=None, idle_limit=None):
+    """Runs one job; returns the parsed dump, with the program's standard
+    output and error as "stdout" and "stderr"."""
     folder = tempfile.mkdtemp(prefix="comtab-dosbox-")
     try:
         shutil.copy(options.program, os.path.join(folder, "COMTAB.COM"))
         shutil.copy(os.path.join(options.dos_dir, "HARNESS.COM"), folder)
         with open(os.path.join(folder, "JOB.TXT"), "w", newline="") as f:
-            f.write(job_text(table, keys, options.idle_limit))
+            f.write(job_text(table, keys, options.idle_limit if idle_limit is None else idle_limit, prefix))
         config = os.path.join(folder, "dosbox.conf")
         with open(config, "w") as f:
             f.write(dosbox_config(folder, machine, options.cycles))
@@ -263,11 +282,12 @@ def run_in_dosbox(options, table, keys, machine):
         log = done.stdout.decode("utf-8", "replace")
         if "is not a valid value" in log:
             raise RunError("DOSBox refused the configuration:\n" + log)
-        dump_path = next((os.path.join(folder, n) for n in os.listdir(folder) if n.upper() == "DUMP.BIN"), None)
-        if dump_path is None:
+        data = read_dos_file(folder, "DUMP.BIN")
+        if data is None:
             raise RunError(f"no DUMP.BIN (DOSBox exit status {done.returncode}):\n{log}")
-        with open(dump_path, "rb") as f:
-            dump = parse_dump(f.read())
+        dump = parse_dump(data)
+        dump["stdout"] = read_dos_file(folder, "OUT.TXT")
+        dump["stderr"] = read_dos_file(folder, "ERR.TXT")
     finally:
         if options.keep:
             print(f"kept {folder}", file=sys.stderr)
@@ -276,8 +296,8 @@ def run_in_dosbox(options, table, keys, machine):
     if dump["outcome"] not in (0, 1):
         detail = f", DOS error {dump['exec_error']}" if dump["outcome"] == 2 else ""
         raise RunError(f"harness: {OUTCOMES.get(dump['outcome'], 'unknown outcome')}{detail}")
-    if dump["exit_code"] != 0 or dump["end_kind"] != 0:
-        raise RunError(f"COMTAB.COM ended with code {dump['exit_code']}, kind {dump['end_kind']}")
+    if dump["end_kind"] != 0:
+        raise RunError(f"COMTAB.COM ended abnormally (kind {dump['end_kind']})")
     return dump
 
 
@@ -300,6 +320,11 @@ def run_one(options, scenarios, run_name):
         table, keys_text = scenarios[name]
         keys = parse_key_script(keys_text)
         dump = run_in_dosbox(options, table, keys, machine)
+        if dump["exit_code"] != 0:
+            raise RunError(f"COMTAB.COM ended with code {dump['exit_code']}")
+        if dump["stdout"] or dump["stderr"]:
+            raise RunError(f"the full-screen program wrote to its standard handles: "
+                           f"{dump['stdout']!r} {dump['stderr']!r}")
         if bool(dump["ega_present"]) != EGA_BIOS.get(machine, True):
             raise RunError(f"the {machine} BIOS {'answered' if dump['ega_present'] else 'ignored'} "
                            "the EGA information request")
@@ -320,6 +345,121 @@ def run_one(options, scenarios, run_name):
         return False, f"FAIL {run_name}: {error}"
 
 
+# ---- Command lines: the DOS program's output against the host's ----------
+
+PREFIX_SIZE = 128          # offsets 80h to FFh of the program segment prefix
+SURVEY_TITLE = "BIOS Address of COM Port(s)"
+# Few empty polls: a command line must never wait for a key, and the
+# full-screen program is ended soon after its first wait.
+COMMAND_IDLE_LIMIT = 30
+
+
+def unescape(text):
+    out = bytearray()
+    i = 0
+    while i < len(text):
+        if text[i] != "\\":
+            out += text[i].encode("latin-1")
+            i += 1
+        elif text[i + 1:i + 2] == "t":
+            out.append(9)
+            i += 2
+        elif text[i + 1:i + 2] == "x" and re.fullmatch(r"[0-9A-Fa-f]{2}", text[i + 2:i + 4]):
+            out.append(int(text[i + 2:i + 4], 16))
+            i += 4
+        elif text[i + 1:i + 2] == "\\":
+            out.append(0x5C)
+            i += 2
+        else:
+            raise RunError(f"bad escape in {text!r}")
+    return bytes(out)
+
+
+def prefix_of(tail):
+    """The 128 prefix bytes for one tail field of the command-line table."""
+    words = tail.split(" ", 2)
+    if words[0] == "noise" and len(words) == 3:
+        generator = random.Random(int(words[1]))
+        body = bytes(generator.choice([b for b in range(256) if b != 0x0D]) for _ in range(PREFIX_SIZE - 1))
+        return bytes([int(words[2])]) + body
+    if words[0] == "padded" and len(words) == 3:
+        text = unescape(words[2])
+        return bytes([int(words[1])]) + text + b" " * (PREFIX_SIZE - 1 - len(text))
+    text = unescape(tail)
+    if len(text) > PREFIX_SIZE - 2:
+        raise RunError(f"a tail of {len(text)} bytes leaves no room for its CR")
+    prefix = bytes([len(text)]) + text + b"\r"
+    return prefix + bytes(PREFIX_SIZE - len(prefix))
+
+
+def load_command_lines(path):
+    cases = {}
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            if not line.strip() or line.startswith("#"):
+                continue
+            parts = [part.strip(" ") for part in line.rstrip("\r\n").split("|", 2)]
+            table = parse_table(parts[1]) if len(parts) == 3 else None
+            if table is None:
+                raise RunError(f"{path}:{number}: expected: name | 8 hex bytes | tail")
+            cases[parts[0]] = (table, prefix_of(parts[2]))
+    return cases
+
+
+def host_command_run(options, table, prefix):
+    """comtab_command's report: None for the full-screen program, else a dict."""
+    done = subprocess.run([options.command_tool, " ".join(f"{b:02X}" for b in table), prefix.hex()],
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=options.timeout)
+    if done.returncode != 0:
+        raise RunError(f"comtab_command failed: {done.stderr.decode(errors='replace')}")
+    report = done.stdout.decode("ascii").splitlines()
+    if report == ["full-screen"]:
+        return None
+    fields = {line.split(" ", 1)[0]: line.split(" ", 1)[1] if " " in line else "" for line in report}
+    return {"status": int(fields["status"]), "table": bytes.fromhex(fields["table"]),
+            "stdout": bytes.fromhex(fields["stdout"]), "stderr": bytes.fromhex(fields["stderr"])}
+
+
+def command_difference(host, dump):
+    """What the DOS run got wrong, or an empty text."""
+    out, err = dump["stdout"], dump["stderr"]
+    if out is None or err is None:
+        return "no OUT.TXT or ERR.TXT"
+    if host is None:
+        screen = "".join(CP437[b] for b in dump["screen"][::2])
+        if dump["outcome"] != 1 or out or err or SURVEY_TITLE not in screen:
+            return (f"expected the full-screen program waiting at its survey; got outcome "
+                    f"{OUTCOMES[dump['outcome']]}, stdout {out!r}, stderr {err!r}")
+        return ""
+    problems = []
+    if dump["outcome"] != 0:
+        problems.append(f"outcome {OUTCOMES[dump['outcome']]}")
+    if dump["exit_code"] != host["status"]:
+        problems.append(f"ERRORLEVEL {dump['exit_code']}, host {host['status']}")
+    if dump["table"] != host["table"]:
+        problems.append(f"table {dump['table'].hex(' ')}, host {host['table'].hex(' ')}")
+    for name, got in (("stdout", out), ("stderr", err)):
+        if got != host[name].replace(b"\n", b"\r\n"):
+            problems.append(f"{name} {got!r}, host {host[name]!r} (LF to be CR LF)")
+    return "; ".join(problems)
+
+
+def run_command_case(options, cases, name):
+    started = time.monotonic()
+    label = name
+    try:
+        table, prefix = cases[name]
+        host = host_command_run(options, table, prefix)
+        dump = run_in_dosbox(options, table, [], DEFAULT_MACHINE, prefix, COMMAND_IDLE_LIMIT)
+        difference = command_difference(host, dump)
+        facts = f"{time.monotonic() - started:.1f} s, ERRORLEVEL {dump['exit_code']}"
+        if difference:
+            return False, f"FAIL {label} ({facts}): {difference}"
+        return True, f"PASS {label} ({facts})"
+    except (RunError, OSError, subprocess.SubprocessError) as error:
+        return False, f"FAIL {label}: {error}"
+
+
 # ---- Command line ----------------------------------------------------------
 
 def main():
@@ -333,6 +473,11 @@ def main():
                         help="folder holding HARNESS.COM, and COMTAB.COM unless --program names one")
     parser.add_argument("--program", help="the COMTAB.COM to run (default: the one in --dos-dir)")
     parser.add_argument("--emulate", default=os.path.join(SOURCE_DIR, "build", "default", "tests", "comtab_emulate"))
+    parser.add_argument("--command-lines", action="store_true",
+                        help="run the command-line table instead, against comtab_command")
+    parser.add_argument("--command-table", default=os.path.join(SOURCE_DIR, "tests", "command_lines.txt"))
+    parser.add_argument("--command-tool",
+                        default=os.path.join(SOURCE_DIR, "build", "default", "tests", "comtab_command"))
     parser.add_argument("--dosbox", default="dosbox")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
     parser.add_argument("--cycles", type=int, default=20000, help="DOSBox's fixed cycle count")
@@ -352,14 +497,16 @@ def main():
     except (RunError, OSError) as error:
         print(error, file=sys.stderr)
         return 2
-    runs = (list(scenarios) if options.all else []) + options.scenario
-    if not runs:
-        parser.error("name a --scenario or give --all")
     options.program = options.program or os.path.join(options.dos_dir, "COMTAB.COM")
     for needed in (options.program, os.path.join(options.dos_dir, "HARNESS.COM")):
         if not os.path.isfile(needed):
             print(f"{needed} not found (build it with: make dos)", file=sys.stderr)
             return 2
+    if options.command_lines:
+        return run_command_lines(options)
+    runs = (list(scenarios) if options.all else []) + options.scenario
+    if not runs:
+        parser.error("name a --scenario or give --all")
     if options.check and not os.access(options.emulate, os.X_OK):
         print(f"{options.emulate} not found (build the host side first)", file=sys.stderr)
         return 2
@@ -373,6 +520,26 @@ def main():
         print(report)
     failed = sum(1 for passed, _ in results if not passed)
     print(f"{len(runs)} DOSBox runs of {options.program} ({os.path.getsize(options.program)} bytes), "
+          f"{failed} failed, {time.monotonic() - started:.1f} s wall time")
+    return 1 if failed else 0
+
+
+def run_command_lines(options):
+    try:
+        cases = load_command_lines(options.command_table)
+    except (RunError, OSError, ValueError) as error:
+        print(error, file=sys.stderr)
+        return 2
+    if not os.access(options.command_tool, os.X_OK):
+        print(f"{options.command_tool} not found (build the host side first)", file=sys.stderr)
+        return 2
+    started = time.monotonic()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
+        results = list(pool.map(lambda name: run_command_case(options, cases, name), cases))
+    for _, report in results:
+        print(report)
+    failed = sum(1 for passed, _ in results if not passed)
+    print(f"{len(cases)} DOSBox command-line runs of {options.program} ({os.path.getsize(options.program)} bytes), "
           f"{failed} failed, {time.monotonic() - started:.1f} s wall time")
     return 1 if failed else 0
 

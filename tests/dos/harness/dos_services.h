@@ -66,6 +66,24 @@ inline std::int16_t WriteFile(std::int16_t handle, const void* buffer, std::uint
     return failed ? -1 : static_cast<std::int16_t>(ax);
 }
 
+// Function 45h: a second handle for the file of `handle`, or -1.
+inline std::int16_t DuplicateHandle(std::int16_t handle)
+{
+    std::uint16_t ax = 0x4500;
+    bool failed;
+    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "b"(handle));
+    return failed ? -1 : static_cast<std::int16_t>(ax);
+}
+
+// Function 46h: makes handle `to` refer to the file of handle `from`.
+inline bool ForceDuplicate(std::int16_t from, std::int16_t to)
+{
+    std::uint16_t ax = 0x4600;
+    bool failed;
+    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "b"(from), "c"(to));
+    return !failed;
+}
+
 // Function 3Eh.
 inline void CloseFile(std::int16_t handle)
 {

@@ -12,7 +12,8 @@
 //   4017  1 byte   how it ended (AH of the same call: 0 normal)
 //   4018  2 bytes  keys the child took
 //   4020  2 bytes  bells rung through the teletype
-//   4022  1 byte   outcome: 0 ended, 1 keys ran out, 2 EXEC failed, 3 bad job
+//   4022  1 byte   outcome: 0 ended, 1 keys ran out, 2 EXEC failed, 3 bad job,
+//                  4 the standard handles could not be redirected
 //   4023  1 byte   DOS error code of a failed EXEC, else 0
 //   4024  1 byte   video mode at the end (INT 10h AH=0Fh)
 //   4025  1 byte   columns of that mode
@@ -44,4 +45,5 @@ constexpr std::uint8_t Ended = 0;
 constexpr std::uint8_t KeysRanOut = 1;
 constexpr std::uint8_t ExecFailed = 2;
 constexpr std::uint8_t BadJob = 3;
+constexpr std::uint8_t NoRedirection = 4;
 }

@@ -1,9 +1,10 @@
 // HARNESS.COM: runs COMTAB.COM once under scripted keys and records the end.
 //
 // Reads JOB.TXT, writes the table into the BIOS data area, hooks INT 21h
-// (keys) and INT 10h (bells), EXECs the program, puts the vectors back and
-// writes DUMP.BIN. The harness itself draws nothing, so the screen it dumps
-// is the program's.
+// (keys) and INT 10h (bells), sends the child's standard output and error to
+// OUT.TXT and ERR.TXT, EXECs the program with the job's command tail, puts
+// the vectors and handles back and writes DUMP.BIN. The harness itself draws
+// and prints nothing, so the screen it dumps and the files are the program's.
 #include "console/pc/video_bios_gcc.h"
 #include "ports/bda.h"
 #include "tests/dos/harness/dos_services.h"
@@ -28,6 +29,8 @@ const char JobPath[] = "JOB.TXT";
 const char DumpPath[] = "DUMP.BIN";
 const char ChildPath[] = "COMTAB.COM";
 const unsigned char EmptyTail[] = {0, 0x0D};   // length byte, text, CR
+const char* const StreamPaths[2] = {"OUT.TXT", "ERR.TXT"};
+const std::int16_t FirstStream = 1;   // standard output, then standard error
 
 char JobText[JobCapacity];
 Dump Result;
@@ -59,11 +62,39 @@ void CopyTextScreen(std::uint8_t* out)
     }
 }
 
-void RunProgram()
+// Handles 1 and 2 onto fresh files, which the child inherits; saved gets
+// the harness's own, for RestoreStreams.
+bool RedirectStreams(std::int16_t saved[2])
 {
+    for (std::int16_t i = 0; i < 2; ++i) {
+        saved[i] = Dos::DuplicateHandle(static_cast<std::int16_t>(FirstStream + i));
+        const std::int16_t file = Dos::CreateFile(StreamPaths[i]);
+        if (saved[i] < 0 || file < 0 || !Dos::ForceDuplicate(file, static_cast<std::int16_t>(FirstStream + i)))
+            return false;
+        Dos::CloseFile(file);
+    }
+    return true;
+}
+
+void RestoreStreams(const std::int16_t saved[2])
+{
+    for (std::int16_t i = 0; i < 2; ++i) {
+        Dos::ForceDuplicate(saved[i], static_cast<std::int16_t>(FirstStream + i));
+        Dos::CloseFile(saved[i]);
+    }
+}
+
+void RunProgram(const Job& job)
+{
+    std::int16_t savedStreams[2];
+    if (!RedirectStreams(savedStreams)) {
+        Result.outcome = Outcome::NoRedirection;
+        return;
+    }
     ExecParameters parameters{};
     const std::uint16_t segment = Dos::CodeSegment();
-    parameters.tailOffset = static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(EmptyTail));
+    const unsigned char* tail = job.hasTail ? job.tail : EmptyTail;
+    parameters.tailOffset = static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(tail));
     parameters.tailSegment = segment;
     parameters.fcb1Offset = FirstFcb;
     parameters.fcb1Segment = segment;
@@ -77,6 +108,7 @@ void RunProgram()
     const std::uint16_t error = RunChild(ChildPath, &parameters);
     Dos::SetVector(DosVector, OldDosVector);
     Dos::SetVector(VideoVector, OldVideoVector);
+    RestoreStreams(savedStreams);
 
     if (error != 0) {
         Result.outcome = Outcome::ExecFailed;
@@ -128,7 +160,7 @@ int HarnessMain()
         for (std::uint16_t i = 0; i < 8; ++i)
             WriteTableByte(i, job.table[i]);
         HookIdleLimit = job.idleLimit;
-        RunProgram();
+        RunProgram(job);
     } else {
         Result.outcome = Outcome::BadJob;
     }

@@ -91,6 +91,19 @@ bool ParseKey(Words& words)
     return true;
 }
 
+// "COUNT BYTE...": the command tail, as it goes into the child's prefix.
+bool ParseTail(Words& words, Job& job)
+{
+    std::uint16_t count = 0;
+    if (!Decimal(NextWord(words), count) || count > TailCapacity)
+        return false;
+    for (std::uint16_t i = 0; i < count; ++i)
+        if (!HexByte(NextWord(words), job.tail[i]))
+            return false;
+    job.hasTail = true;
+    return true;
+}
+
 } // namespace
 
 bool ParseJob(const char* text, std::uint16_t length, Job& job)
@@ -109,6 +122,9 @@ bool ParseJob(const char* text, std::uint16_t length, Job& job)
                 if (!HexByte(NextWord(words), byte))
                     return false;
             haveTable = true;
+        } else if (Is(word, "tail")) {
+            if (!ParseTail(words, job))
+                return false;
         } else if (!Is(word, "key") || !ParseKey(words)) {
             return false;
         }
