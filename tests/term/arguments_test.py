@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""The real comtab with the unattended command line: each argument list runs
+without a terminal (a new session, no controlling terminal, stdin from
+/dev/null) on the host's simulated table, which starts as COM1 3F8, COM2
+2F8, COM3 and COM4 empty, and must give exactly this standard output,
+standard error and exit status.
+
+  arguments_test.py COMTAB
+"""
+
+import subprocess
+import sys
+
+POWER_ON = "COM1 3F8\nCOM2 2F8\nCOM3 none\nCOM4 none\n"
+FILLED = "COM1 3F8\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n"
+NO_TERMINAL = "no controlling terminal"
+
+# (arguments, status, stdout, stderr); a stderr of NO_TERMINAL stands for the
+# full-screen program, which finds no terminal here.
+CASES = [
+    (["/L"], 0, POWER_ON, ""),
+    (["-l"], 0, POWER_ON, ""),
+    (["/F"], 2, FILLED, ""),
+    (["/F", "/Q"], 2, "", ""),
+    (["/f/q"], 2, "", ""),
+    (["COM3=3E8", "com4=2e8"], 0, "COM1 3F8\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n", ""),
+    # The arguments make one tail, as on DOS, so blanks inside one split it.
+    (["COM1=0 /F"], 3, "COM1 3F8 (written)\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n", ""),
+    (["COM2=FFFF"], 0, "COM1 3F8\nCOM2 FFFF (written)\nCOM3 none\nCOM4 none\n", ""),
+    (["/X"], 255, "", "comtab: unknown switch: /X\n"),
+    (["/F", "extra"], 255, "", "comtab: unknown argument: extra\n"),
+    (["COM5=3E8"], 255, "", "comtab: no such slot: COM5=3E8\n"),
+    (["COM3=3E8", "COM3=2E8"], 255, "", "comtab: slot set twice: COM3=2E8\n"),
+    (["/Q"], 255, "", "comtab: nothing to do: /Q\n"),
+    (["x" * 300], 255, "", "comtab: the command line is longer than 255 bytes\n"),
+    (["/F", "--help"], 255, "", "comtab: unknown switch: --help\n"),
+    # Blank arguments are no arguments: the full-screen program.
+    ([""], 1, "", NO_TERMINAL),
+    ([" ", "\t"], 1, "", NO_TERMINAL),
+]
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    failures = 0
+    for arguments, status, out, err in CASES:
+        r = subprocess.run([sys.argv[1], *arguments], capture_output=True, timeout=10,
+                           stdin=subprocess.DEVNULL, start_new_session=True)
+        got_err = r.stderr.decode("latin-1")
+        err_ok = NO_TERMINAL in got_err if err == NO_TERMINAL else got_err == err
+        if r.returncode != status or r.stdout.decode("latin-1") != out or not err_ok:
+            print(f"FAIL {arguments!r}: status {r.returncode}, stdout {r.stdout!r}, stderr {r.stderr!r}")
+            failures += 1
+    print(f"{len(CASES)} argument lists, {failures} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
