@@ -13,143 +13,117 @@ const char NoSuchSlot[] = "no such slot";
 const char BadAddress[] = "not 1 to 4 hex digits";
 const char SlotTwice[] = "slot set twice";
 const char NothingToDo[] = "nothing to do";
-
-struct Argument {
-    std::uint16_t start;
-    std::uint16_t length;
-};
+const char SlotPrefix[] = "com";
+const std::uint16_t SwitchLength = 2;
 
 bool IsSeparator(unsigned char byte) { return byte == ' ' || byte == '\t'; }
 
-unsigned char Upper(unsigned char byte)
-{
-    return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
-}
+// Bit 5 tells a letter's cases apart: a byte with it set equals a lower-case
+// letter only when it was that letter in either case. Used as it is, since
+// a function per byte costs the 8086 build a call each time.
+const unsigned char CaseBit = 0x20;
 
 std::int16_t HexDigitValue(unsigned char byte)
 {
-    byte = Upper(byte);
     if (byte >= '0' && byte <= '9')
         return static_cast<std::int16_t>(byte - '0');
-    if (byte >= 'A' && byte <= 'F')
-        return static_cast<std::int16_t>(byte - 'A' + 10);
+    byte = static_cast<unsigned char>(byte | CaseBit);
+    if (byte >= 'a' && byte <= 'f')
+        return static_cast<std::int16_t>(byte - 'a' + 10);
     return -1;
 }
 
-// The next argument from `at` on; false at the end of the tail.
-bool NextArgument(const Text& tail, std::uint16_t& at, Argument& argument)
+// "/X" or "-X", from first up to end: the reason it is refused, or null.
+const char* TakeSwitch(const unsigned char* first, const unsigned char* end, CommandRequest& request)
 {
-    while (at < tail.length && IsSeparator(tail.bytes[at]))
-        ++at;
-    if (at == tail.length)
-        return false;
-    argument.start = at++;
-    while (at < tail.length && !IsSeparator(tail.bytes[at]) && tail.bytes[at] != '/')
-        ++at;
-    argument.length = static_cast<std::uint16_t>(at - argument.start);
-    return true;
-}
-
-// "/X" or "-X": the reason it is refused, or null.
-const char* TakeSwitch(const unsigned char* bytes, std::uint16_t length, CommandRequest& request)
-{
-    if (length != 2)
+    if (end - first != SwitchLength)
         return UnknownSwitch;
-    switch (Upper(bytes[1])) {
-    case '?':
+    // '?' is compared as it is: bit 5 would take the control byte 1Fh for it.
+    if (first[1] == '?') {
         request.help = true;
         return 0;
-    case 'L':
+    }
+    switch (first[1] | CaseBit) {
+    case 'l':
         return 0;
-    case 'F':
+    case 'f':
         request.changes.fill = true;
         return 0;
-    case 'Q':
-        request.quiet = true;
+    case 'q':
+        request.quietArgument = first;
         return 0;
     default:
         return UnknownSwitch;
     }
 }
 
-bool StartsWithCom(const unsigned char* bytes, std::uint16_t length)
+// Any other argument, which must be "COMn=address": the reason it is
+// refused, or null.
+const char* TakeSlot(const unsigned char* first, const unsigned char* end, CommandRequest& request)
 {
-    return length >= 3 && Upper(bytes[0]) == 'C' && Upper(bytes[1]) == 'O' && Upper(bytes[2]) == 'M';
-}
-
-// "COMn=address": the reason it is refused, or null.
-const char* TakeSlot(const unsigned char* bytes, std::uint16_t length, SlotChanges& changes)
-{
-    std::uint16_t equals = 3;
-    while (equals < length && bytes[equals] != '=')
-        ++equals;
-    if (equals == length)
+    if (end - first < 3)
         return UnknownArgument;
-    if (equals != 4 || bytes[3] < '1' || bytes[3] > '0' + SlotCount)
+    for (std::int16_t i = 0; i < 3; ++i)
+        if ((first[i] | CaseBit) != SlotPrefix[i])
+            return UnknownArgument;
+    SlotChanges& changes = request.changes;
+    const unsigned char* equals = first + 3;
+    while (equals < end && *equals != '=')
+        ++equals;
+    if (equals == end)
+        return UnknownArgument;
+    const std::int16_t slot = static_cast<std::int16_t>(first[3] - '0');
+    if (equals != first + 4 || slot < 1 || slot > SlotCount)
         return NoSuchSlot;
-    const std::uint16_t digits = static_cast<std::uint16_t>(length - equals - 1);
-    if (digits < 1 || digits > MaxAddressDigits)
+    const unsigned char* digit = equals + 1;
+    if (digit == end || end - digit > MaxAddressDigits)
         return BadAddress;
     std::uint16_t address = 0;
-    for (std::uint16_t i = equals + 1; i < length; ++i) {
-        const std::int16_t digit = HexDigitValue(bytes[i]);
-        if (digit < 0)
+    for (; digit < end; ++digit) {
+        const std::int16_t value = HexDigitValue(*digit);
+        if (value < 0)
             return BadAddress;
-        address = static_cast<std::uint16_t>(address << 4 | digit);
+        address = static_cast<std::uint16_t>(address << 4 | value);
     }
-    const std::int16_t slot = static_cast<std::int16_t>(bytes[3] - '0');
-    if (changes.set[slot])
+    if (changes.givenSlots & SlotBit(slot))
         return SlotTwice;
-    changes.set[slot] = true;
+    changes.givenSlots |= SlotBit(slot);
     changes.address[slot] = static_cast<std::int16_t>(address);
     return 0;
 }
 
-const char* TakeArgument(const unsigned char* bytes, std::uint16_t length, CommandRequest& request)
-{
-    if (bytes[0] == '/' || bytes[0] == '-')
-        return TakeSwitch(bytes, length, request);
-    if (StartsWithCom(bytes, length))
-        return TakeSlot(bytes, length, request.changes);
-    return UnknownArgument;
-}
-
-bool HasChanges(const SlotChanges& changes)
-{
-    bool any = changes.fill;
-    for (std::int16_t k = 1; k <= SlotCount; ++k)
-        any = any || changes.set[k];
-    return any;
-}
 
 } // namespace
 
-bool ParseCommandLine(const Text& tail, CommandRequest& request, CommandProblem& problem)
+bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandProblem& problem)
 {
-    ClearSlotChanges(request.changes);
+    request.changes.givenSlots = 0;
+    request.changes.fill = false;
     request.help = false;
-    request.quiet = false;
-    Argument firstQuiet;
-    firstQuiet.start = 0;
-    firstQuiet.length = 0;
+    request.quietArgument = 0;
 
-    std::uint16_t at = 0;
-    Argument argument;
-    while (NextArgument(tail, at, argument)) {
-        const bool wasQuiet = request.quiet;
-        problem.reason = TakeArgument(tail.bytes + argument.start, argument.length, request);
-        if (problem.reason != 0) {
-            problem.start = argument.start;
-            problem.length = argument.length;
+    const unsigned char* next = tail.bytes;
+    const unsigned char* const end = tail.bytes + tail.length;
+    for (;;) {
+        while (next < end && IsSeparator(*next))
+            ++next;
+        if (next == end)
+            break;
+        problem.argument = next;
+        do
+            ++next;
+        while (next < end && !IsSeparator(*next) && *next != '/');
+        problem.length = static_cast<std::uint16_t>(next - problem.argument);
+        const bool isSwitch = *problem.argument == '/' || *problem.argument == '-';
+        problem.reason = isSwitch ? TakeSwitch(problem.argument, next, request)
+                                  : TakeSlot(problem.argument, next, request);
+        if (problem.reason != 0)
             return false;
-        }
-        if (request.quiet && !wasQuiet)
-            firstQuiet = argument;
     }
-    // /? has its text to show; /Q alone would leave nothing at all.
-    if (request.quiet && !request.help && !HasChanges(request.changes)) {
-        problem.start = firstQuiet.start;
-        problem.length = firstQuiet.length;
+    // /? has its text to show; /Q with nothing else would leave nothing.
+    if (request.quietArgument != 0 && !request.help && request.changes.givenSlots == 0 && !request.changes.fill) {
+        problem.argument = request.quietArgument;
+        problem.length = SwitchLength;
         problem.reason = NothingToDo;
         return false;
     }

@@ -5,19 +5,19 @@
 
 #include <cstdint>
 
-#include "kit/text.h"
+#include "main/command_tail.h"
 #include "ports/slot_changes.h"
 
 struct CommandRequest {
-    SlotChanges changes;   // COMn= and /F
-    bool help;             // /?: the usage text and nothing else
-    bool quiet;            // /Q: no listing after the changes
+    SlotChanges changes;                  // COMn= and /F
+    bool help;                            // /?: the usage text and nothing else
+    const unsigned char* quietArgument;   // the last /Q (null for none): no listing
 };
 
 // The argument that a command line is refused for, as bytes of the tail,
 // and why.
 struct CommandProblem {
-    std::uint16_t start;
+    const unsigned char* argument;
     std::uint16_t length;
     const char* reason;
 };
@@ -25,4 +25,4 @@ struct CommandProblem {
 // Checks every argument; false, with the first problem found, when the
 // line must not be carried out. /L asks for nothing beyond the listing
 // that every line without /? and /Q ends with.
-bool ParseCommandLine(const Text& tail, CommandRequest& request, CommandProblem& problem);
+bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandProblem& problem);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/terminal/terminal_console.h"
+#include "kit/text.h"
 #include "main/command_tail.h"
 #include "main/run_command_line.h"
 #include "main/run_utility.h"
@@ -95,11 +96,14 @@ int main(int argc, char** argv)
         }
         return Print(std::strcmp(argv[1], "--help") == 0 ? HelpText : "comtab " COMTAB_VERSION "\n");
     }
-    Text tail;
-    if (!JoinArguments(argc, argv, tail)) {
+    Text joined;
+    if (!JoinArguments(argc, argv, joined)) {
         std::fprintf(stderr, "comtab: the command line is longer than %d bytes\n", Text::Capacity);
         return RefusedCommandLine;
     }
+    CommandTail tail;
+    tail.bytes = joined.bytes;
+    tail.length = joined.length;
     if (HasArguments(tail))
         return RunCommandLine(tail);
     if (!StartTerminalConsole())

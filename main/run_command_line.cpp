@@ -11,12 +11,11 @@ namespace {
 const std::uint8_t RefusedStatus = 255;
 const char ProgramName[] = "comtab: ";
 const char ArgumentStart[] = ": ";
+const std::uint16_t MaxMessageLength = 200;
 
 const char* const UsageLines[] = {
     "Usage: comtab [/L] [/F] [COMn=address ...] [/Q]",
-    "/L  list the table       /F  fill the empty slots",
-    "COMn=address  set slot n (1 to 4); COMn=0 empties it",
-    "/Q  with /F or COMn=: list nothing",
+    "/L list, /F fill empty slots, COMn= set slot n (0 empties), /Q quiet",
 };
 
 void WriteUsage()
@@ -29,15 +28,16 @@ void WriteUsage()
 }
 
 // The reason, then the argument as typed, control bytes in caret form (^A,
-// ^?) so that the message stays one line; a long one is cut at the end.
-void WriteProblem(const Text& tail, const CommandProblem& problem)
+// ^?) so that the message stays one line; a long one is cut short, to leave
+// room in the text for the line end.
+void WriteProblem(const CommandProblem& problem)
 {
     Text line;
     Assign(line, ProgramName);
     Append(line, problem.reason);
     Append(line, ArgumentStart);
-    for (std::uint16_t i = problem.start; i < problem.start + problem.length; ++i) {
-        const unsigned char byte = tail.bytes[i];
+    for (std::uint16_t i = 0; i < problem.length && line.length < MaxMessageLength; ++i) {
+        const unsigned char byte = problem.argument[i];
         if (byte < 0x20 || byte == 0x7F) {
             Append(line, static_cast<unsigned char>('^'));
             Append(line, static_cast<unsigned char>(byte ^ 0x40));
@@ -50,21 +50,21 @@ void WriteProblem(const Text& tail, const CommandProblem& problem)
 
 } // namespace
 
-std::uint8_t RunCommandLine(const Text& tail)
+std::uint8_t RunCommandLine(const CommandTail& tail)
 {
     CommandRequest request;
     CommandProblem problem;
     if (!ParseCommandLine(tail, request, problem)) {
-        WriteProblem(tail, problem);
+        WriteProblem(problem);
         return RefusedStatus;
     }
     if (request.help) {
         WriteUsage();
         return 0;
     }
-    bool written[5];
-    const std::int16_t filled = ApplySlotChanges(request.changes, written);
-    if (!request.quiet)
-        WriteSlotListing(written);
+    std::uint16_t writtenSlots;
+    const std::int16_t filled = ApplySlotChanges(request.changes, writtenSlots);
+    if (request.quietArgument == 0)
+        WriteSlotListing(writtenSlots);
     return static_cast<std::uint8_t>(filled);
 }

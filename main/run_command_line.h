@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "kit/text.h"
+#include "main/command_tail.h"
 
 // The exit status (ERRORLEVEL): the number of slots /F filled, 0 without
 // /F, 255 for a refused command line, which writes nothing to the table.
-std::uint8_t RunCommandLine(const Text& tail);
+std::uint8_t RunCommandLine(const CommandTail& tail);

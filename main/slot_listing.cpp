@@ -4,28 +4,28 @@
 #include "kit/hex_text.h"
 #include "main/stream_lines.h"
 #include "ports/port_table.h"
+#include "ports/slot_changes.h"
 
 namespace {
 const std::int16_t SlotCount = 4;
-const char SlotName[] = "COM";
+const char SlotName[] = "COM0 ";
 const char EmptySlot[] = "none";
 const char WrittenMark[] = " (written)";
 }
 
-void WriteSlotListing(const bool written[5])
+void WriteSlotListing(std::uint16_t writtenSlots)
 {
     PortAddress portAddress;
     ReadPortTable(portAddress);
     Text line;
     for (std::int16_t k = 1; k <= SlotCount; ++k) {
         Assign(line, SlotName);
-        Append(line, static_cast<unsigned char>('0' + k));
-        Append(line, static_cast<unsigned char>(' '));
+        line.bytes[3] = static_cast<unsigned char>('0' + k);
         if (portAddress[k] == 0)
             Append(line, EmptySlot);
         else
             AppendHexAddress(line, portAddress[k]);
-        if (written[k])
+        if (writtenSlots & SlotBit(k))
             Append(line, WrittenMark);
         WriteStreamLine(StandardOutput, line);
     }

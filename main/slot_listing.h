@@ -2,4 +2,7 @@
 // "COM3 3E8", "COM4 none", and " (written)" after a slot this run wrote.
 #pragma once
 
-void WriteSlotListing(const bool written[5]);
+#include <cstdint>
+
+// writtenSlots: bit k for each slot k that the run wrote (see SlotBit).
+void WriteSlotListing(std::uint16_t writtenSlots);

@@ -9,5 +9,6 @@
 enum Stream { StandardOutput = 1, StandardError = 2 };
 
 // The line's bytes as they are, then the build's line end: CR LF on DOS,
-// LF on the host. What becomes of the write is not looked at.
-void WriteStreamLine(Stream stream, const Text& line);
+// LF on the host. The line end is appended to the caller's text, so that
+// the line goes out in one write; what becomes of it is not looked at.
+void WriteStreamLine(Stream stream, Text& line);

@@ -3,9 +3,8 @@
 
 #include "main/stream_lines.h"
 
-void WriteStreamLine(Stream stream, const Text& line)
+void WriteStreamLine(Stream stream, Text& line)
 {
-    std::FILE* file = stream == StandardOutput ? stdout : stderr;
-    std::fwrite(line.bytes, 1, line.length, file);
-    std::fputc('\n', file);
+    Append(line, static_cast<unsigned char>('\n'));
+    std::fwrite(line.bytes, 1, line.length, stream == StandardOutput ? stdout : stderr);
 }

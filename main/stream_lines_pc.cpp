@@ -13,8 +13,8 @@ namespace {
 const char LineEnd[] = "\r\n";
 }
 
-void WriteStreamLine(Stream stream, const Text& line)
+void WriteStreamLine(Stream stream, Text& line)
 {
+    Append(line, LineEnd);
     DosWriteHandle(static_cast<std::uint16_t>(stream), line.bytes, line.length);
-    DosWriteHandle(static_cast<std::uint16_t>(stream), LineEnd, 2);
 }

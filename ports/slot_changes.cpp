@@ -7,32 +7,25 @@ namespace {
 const std::int16_t SlotCount = 4;
 }
 
-void ClearSlotChanges(SlotChanges& changes)
-{
-    for (std::int16_t k = 0; k <= SlotCount; ++k) {
-        changes.set[k] = false;
-        changes.address[k] = 0;
-    }
-    changes.fill = false;
-}
-
-std::int16_t ApplySlotChanges(const SlotChanges& changes, bool written[5])
+std::int16_t ApplySlotChanges(const SlotChanges& changes, std::uint16_t& writtenSlots)
 {
     PortAddress portAddress;
     ReadPortTable(portAddress);
     std::int16_t filled = 0;
+    writtenSlots = 0;
     for (std::int16_t k = 1; k <= SlotCount; ++k) {
-        const std::int16_t value = changes.set[k] ? changes.address[k] : portAddress[k];
-        written[k] = true;
+        const bool given = (changes.givenSlots & SlotBit(k)) != 0;
+        const std::int16_t value = given ? changes.address[k] : portAddress[k];
         // A slot emptied and then filled is written once, with its fill.
         if (changes.fill && value == 0) {
             FillSlot(k);
             ++filled;
-        } else if (changes.set[k]) {
+        } else if (given) {
             PokeWord(static_cast<std::int16_t>(2 * (k - 1)), value);
         } else {
-            written[k] = false;
+            continue;
         }
+        writtenSlots |= SlotBit(k);
     }
     return filled;
 }

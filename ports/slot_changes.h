@@ -4,16 +4,17 @@
 
 #include <cstdint>
 
+// Bit k stands for slot k (1 to 4) in the sets of slots below.
+inline std::uint16_t SlotBit(std::int16_t slot) { return static_cast<std::uint16_t>(1 << slot); }
+
 struct SlotChanges {
-    bool set[5];               // indexed 1 to 4 by COM number
-    std::int16_t address[5];   // the address for each slot that is set
+    std::uint16_t givenSlots;   // the slots with an address of their own
+    std::int16_t address[5];    // that address, indexed 1 to 4 by COM number
     bool fill;
 };
 
-void ClearSlotChanges(SlotChanges& changes);
-
 // Reads the table once, then writes each slot that changes, in ascending
 // order, once: through PokeWord for a given address, through FillSlot for
-// a fill. written[k] tells whether slot k was written. Returns how many
-// slots the fill wrote.
-std::int16_t ApplySlotChanges(const SlotChanges& changes, bool written[5]);
+// a fill. writtenSlots gets the slots written; returns how many of them
+// the fill wrote.
+std::int16_t ApplySlotChanges(const SlotChanges& changes, std::uint16_t& writtenSlots);

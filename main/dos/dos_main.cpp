@@ -17,8 +17,7 @@ extern "C" NO_RETURN void DosMain();
 
 void DosMain()
 {
-    Text tail;
-    TakeCommandTail(DosProgramPrefix() + PrefixTailOffset, tail);
+    const CommandTail tail = TailInPrefix(DosProgramPrefix() + PrefixTailOffset);
     if (!HasArguments(tail))
         RunUtility();
     DosEndProcess(RunCommandLine(tail));

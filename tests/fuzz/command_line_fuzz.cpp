@@ -163,8 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 1; i <= length && prefix[i] != '\r'; ++i)
         tail += static_cast<char>(prefix[i]);
 
-    Text taken;
-    TakeCommandTail(prefix, taken);
+    const CommandTail taken = TailInPrefix(prefix);
     if (std::string(reinterpret_cast<const char*>(taken.bytes), taken.length) != tail)
         Fault("the tail taken from the prefix is wrong", tail);
     const bool blank = tail.find_first_not_of(" \t") == std::string::npos;

@@ -67,8 +67,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: comtab_command \"8 HEX BYTES\" \"128 HEX BYTES\"\n");
         return 2;
     }
-    Text tail;
-    TakeCommandTail(prefix, tail);
+    const CommandTail tail = TailInPrefix(prefix);
     if (!HasArguments(tail)) {
         std::printf("full-screen\n");
         return 0;

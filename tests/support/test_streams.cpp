@@ -12,9 +12,11 @@ void ClearCapturedStreams()
     CapturedErrors.clear();
 }
 
-void WriteStreamLine(Stream stream, const Text& line)
+// The line end goes into the text, as the real backends put it, so that a
+// line too long to leave room for it shows here too.
+void WriteStreamLine(Stream stream, Text& line)
 {
+    Append(line, static_cast<unsigned char>('\n'));
     std::string& captured = stream == StandardOutput ? CapturedOutput : CapturedErrors;
     captured.append(reinterpret_cast<const char*>(line.bytes), line.length);
-    captured += '\n';
 }

@@ -32,13 +32,9 @@ struct Case {
     const char* err;
 };
 
-Text TailOf(const std::string& bytes)
+CommandTail TailOf(const std::string& bytes)
 {
-    Text tail;
-    Clear(tail);
-    for (char c : bytes)
-        Append(tail, static_cast<unsigned char>(c));
-    return tail;
+    return CommandTail{reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<std::uint16_t>(bytes.size())};
 }
 
 void Check(const Case& c, const std::string& tail)
@@ -178,8 +174,8 @@ TEST(CommandTail, TakesTheLengthByteUpToTheFirstCarriageReturn)
         unsigned char prefix[PrefixTailSize];
         for (std::uint16_t i = 0; i < PrefixTailSize; ++i)
             prefix[i] = i < c.prefix.size() ? static_cast<unsigned char>(c.prefix[i]) : 'Z';
-        Text tail;
-        TakeCommandTail(prefix, tail);
+        const CommandTail tail = TailInPrefix(prefix);
+        EXPECT_EQ(tail.bytes, prefix + 1);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(tail.bytes), tail.length), c.text) << c.prefix;
     }
 }
@@ -191,8 +187,7 @@ TEST(CommandTail, ALengthPastThePrefixStopsAtItsEnd)
         prefix[0] = static_cast<unsigned char>(length);
         for (std::uint16_t i = 1; i < PrefixTailSize; ++i)
             prefix[i] = static_cast<unsigned char>(0x80 + i);   // no CR anywhere
-        Text tail;
-        TakeCommandTail(prefix, tail);
+        const CommandTail tail = TailInPrefix(prefix);
         ASSERT_EQ(tail.length, 127) << length;
         EXPECT_EQ(tail.bytes[126], 0xFF) << length;
     }
@@ -204,4 +199,18 @@ TEST(CommandTail, OnlyBlanksAndTabsMeanTheFullScreenProgram)
         EXPECT_FALSE(HasArguments(TailOf(tail))) << "'" << tail << "'";
     for (const char* tail : {"/L", " x", "\t\n", "\r", "\xff"})
         EXPECT_TRUE(HasArguments(TailOf(tail))) << "'" << tail << "'";
+}
+
+// The longest argument a tail can hold, all control bytes, doubles in caret
+// form: the message is cut short and still ends its line.
+TEST(CommandLine, AMessageOfALongArgumentStillEndsItsLine)
+{
+    const std::string argument = "x" + std::string(126, '\x01');
+    HostPortTable = PowerOn;
+    ClearCapturedStreams();
+    EXPECT_EQ(RunCommandLine(TailOf(argument)), 255);
+    ASSERT_GT(CapturedErrors.size(), 150u);
+    EXPECT_EQ(CapturedErrors.rfind("comtab: unknown argument: x^A^A", 0), 0u) << CapturedErrors;
+    EXPECT_EQ(CapturedErrors.find('\n'), CapturedErrors.size() - 1) << CapturedErrors;
+    EXPECT_LT(CapturedErrors.size(), 256u);
 }
