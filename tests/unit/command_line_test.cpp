@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "main/command_tail.h"
 #include "main/run_command_line.h"
@@ -213,4 +214,53 @@ TEST(CommandLine, AMessageOfALongArgumentStillEndsItsLine)
     EXPECT_EQ(CapturedErrors.rfind("comtab: unknown argument: x^A^A", 0), 0u) << CapturedErrors;
     EXPECT_EQ(CapturedErrors.find('\n'), CapturedErrors.size() - 1) << CapturedErrors;
     EXPECT_LT(CapturedErrors.size(), 256u);
+}
+
+// The accesses in order: the table read once, offsets 0 to 7, then each
+// slot that changes written once, low byte first, in ascending slot order,
+// then the listing's read. Written out by hand for each line.
+TEST(CommandLine, ReadsOnceThenWritesEachChangedSlotOnceLowByteFirstInSlotOrder)
+{
+    struct Write { std::uint16_t offset; std::uint8_t value; };
+    struct Order { const char* tail; Bytes before; std::vector<Write> writes; bool listed; };
+    const Order cases[] = {
+        {"COM4=1234 COM2=0 /F", PowerOn,
+         {{2, 0xF8}, {3, 0x02}, {4, 0xE8}, {5, 0x03}, {6, 0x34}, {7, 0x12}}, true},
+        {"/F /Q", AllEmpty,
+         {{0, 0xF8}, {1, 0x03}, {2, 0xF8}, {3, 0x02}, {4, 0xE8}, {5, 0x03}, {6, 0xE8}, {7, 0x02}}, false},
+        {"COM1=0 /F", PowerOn, {{0, 0xF8}, {1, 0x03}, {4, 0xE8}, {5, 0x03}, {6, 0xE8}, {7, 0x02}}, true},
+        {"COM3=FF80 -q", AllEmpty, {{4, 0x80}, {5, 0xFF}}, false},
+        {"/L", Odd, {}, true},
+        {"/F", AllStandard, {}, true},
+    };
+    for (const Order& c : cases) {
+        HostPortTable = c.before;
+        ClearCapturedStreams();
+        ClearTableAccesses();
+        RunCommandLine(TailOf(c.tail));
+        const std::size_t reads = c.listed ? 16 : 8;
+        ASSERT_EQ(HostAccessCount, reads + c.writes.size()) << c.tail;
+        for (std::size_t i = 0; i < HostAccessCount; ++i) {
+            const TableAccess& access = HostAccesses[i];
+            const bool inWrites = i >= 8 && i < 8 + c.writes.size();
+            EXPECT_EQ(access.write, inWrites) << c.tail << ", access " << i;
+            if (inWrites) {
+                EXPECT_EQ(access.offset, c.writes[i - 8].offset) << c.tail << ", access " << i;
+                EXPECT_EQ(access.value, c.writes[i - 8].value) << c.tail << ", access " << i;
+            } else {
+                EXPECT_EQ(access.offset, (i < 8 ? i : i - 8 - c.writes.size())) << c.tail << ", access " << i;
+            }
+        }
+    }
+}
+
+TEST(CommandLine, ARefusedLineTouchesNoByteOfTheTable)
+{
+    for (const char* tail : {"/F /X", "COM3=3E8 COM3=2E8", "/Q", "COM9=1 /F"}) {
+        HostPortTable = AllEmpty;
+        ClearCapturedStreams();
+        ClearTableAccesses();
+        EXPECT_EQ(RunCommandLine(TailOf(tail)), 255) << tail;
+        EXPECT_EQ(HostAccessCount, 0u) << tail;
+    }
 }
