@@ -85,9 +85,10 @@ const char* TakeSlot(const unsigned char* first, const unsigned char* end, Comma
             return BadAddress;
         address = static_cast<std::uint16_t>(address << 4 | value);
     }
-    if (changes.givenSlots & SlotBit(slot))
+    const std::uint16_t bit = static_cast<std::uint16_t>(1 << slot);
+    if (changes.givenSlots & bit)
         return SlotTwice;
-    changes.givenSlots |= SlotBit(slot);
+    changes.givenSlots |= bit;
     changes.address[slot] = static_cast<std::int16_t>(address);
     return 0;
 }

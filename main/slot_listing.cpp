@@ -4,7 +4,6 @@
 #include "kit/hex_text.h"
 #include "main/stream_lines.h"
 #include "ports/port_table.h"
-#include "ports/slot_changes.h"
 
 namespace {
 const std::int16_t SlotCount = 4;
@@ -18,14 +17,15 @@ void WriteSlotListing(std::uint16_t writtenSlots)
     PortAddress portAddress;
     ReadPortTable(portAddress);
     Text line;
-    for (std::int16_t k = 1; k <= SlotCount; ++k) {
+    std::uint16_t bit = 2;
+    for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
         Assign(line, SlotName);
         line.bytes[3] = static_cast<unsigned char>('0' + k);
         if (portAddress[k] == 0)
             Append(line, EmptySlot);
         else
             AppendHexAddress(line, portAddress[k]);
-        if (writtenSlots & SlotBit(k))
+        if (writtenSlots & bit)
             Append(line, WrittenMark);
         WriteStreamLine(StandardOutput, line);
     }

@@ -4,5 +4,5 @@
 
 #include <cstdint>
 
-// writtenSlots: bit k for each slot k that the run wrote (see SlotBit).
+// writtenSlots: bit k (1 << k) for each slot k that the run wrote.
 void WriteSlotListing(std::uint16_t writtenSlots);

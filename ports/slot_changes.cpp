@@ -13,8 +13,9 @@ std::int16_t ApplySlotChanges(const SlotChanges& changes, std::uint16_t& written
     ReadPortTable(portAddress);
     std::int16_t filled = 0;
     writtenSlots = 0;
-    for (std::int16_t k = 1; k <= SlotCount; ++k) {
-        const bool given = (changes.givenSlots & SlotBit(k)) != 0;
+    std::uint16_t bit = 2;
+    for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
+        const bool given = (changes.givenSlots & bit) != 0;
         const std::int16_t value = given ? changes.address[k] : portAddress[k];
         // A slot emptied and then filled is written once, with its fill.
         if (changes.fill && value == 0) {
@@ -25,7 +26,7 @@ std::int16_t ApplySlotChanges(const SlotChanges& changes, std::uint16_t& written
         } else {
             continue;
         }
-        writtenSlots |= SlotBit(k);
+        writtenSlots |= bit;
     }
     return filled;
 }

@@ -4,9 +4,7 @@
 
 #include <cstdint>
 
-// Bit k stands for slot k (1 to 4) in the sets of slots below.
-inline std::uint16_t SlotBit(std::int16_t slot) { return static_cast<std::uint16_t>(1 << slot); }
-
+// In a set of slots, bit k (the value 1 << k) stands for slot k, 1 to 4.
 struct SlotChanges {
     std::uint16_t givenSlots;   // the slots with an address of their own
     std::int16_t address[5];    // that address, indexed 1 to 4 by COM number
