@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """The real comtab with the unattended command line: each argument list runs
 without a terminal (a new session, no controlling terminal, stdin from
-/dev/null) on the host's simulated table, which starts as COM1 3F8, COM2
-2F8, COM3 and COM4 empty, and must give exactly this standard output,
-standard error and exit status.
+/dev/null, and TERM=dumb, which the full-screen program refuses) on the
+host's simulated table, which starts as COM1 3F8, COM2 2F8, COM3 and COM4
+empty, and must give exactly this standard output, standard error and exit
+status.
 
   arguments_test.py COMTAB
 """
 
+import os
 import subprocess
 import sys
 
@@ -46,8 +48,9 @@ def main():
         return 2
     failures = 0
     for arguments, status, out, err in CASES:
+        env = os.environ if err == NO_TERMINAL else dict(os.environ, TERM="dumb")
         r = subprocess.run([sys.argv[1], *arguments], capture_output=True, timeout=10,
-                           stdin=subprocess.DEVNULL, start_new_session=True)
+                           stdin=subprocess.DEVNULL, start_new_session=True, env=env)
         got_err = r.stderr.decode("latin-1")
         err_ok = NO_TERMINAL in got_err if err == NO_TERMINAL else got_err == err
         if r.returncode != status or r.stdout.decode("latin-1") != out or not err_ok:
