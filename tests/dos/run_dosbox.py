@@ -156,7 +156,7 @@ CP437 = [CONTROL_GLYPHS[b] if b < 0x20 else "\u2302" if b == 0x7F else bytes([b]
 LETTERS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
 ROWS, COLUMNS = 25, 80
 
-DUMP_FORMAT = "<4s4000s4B8s2BHH2B3BB4x"   # tests/dos/harness/dump.h
+DUMP_FORMAT = "<4s4000s4B8s2BHH2B3BBHH"   # tests/dos/harness/dump.h
 DUMP_SIZE = struct.calcsize(DUMP_FORMAT)
 OUTCOMES = {0: "ended", 1: "keys ran out", 2: "EXEC failed", 3: "bad job",
             4: "the standard handles could not be redirected"}
@@ -167,7 +167,8 @@ def parse_dump(data):
         raise RunError(f"DUMP.BIN is not a dump ({len(data)} bytes)")
     fields = struct.unpack(DUMP_FORMAT, data)
     names = ("magic screen cursor_row cursor_column cursor_start cursor_end table exit_code end_kind "
-             "keys_used bells outcome exec_error video_mode columns last_row ega_present").split()
+             "keys_used bells outcome exec_error video_mode columns last_row ega_present "
+             "equipment_before equipment_after").split()
     return dict(zip(names, fields))
 
 
@@ -298,6 +299,9 @@ def run_in_dosbox(options, table, keys, machine, prefix=None, idle_limit=None):
         raise RunError(f"harness: {OUTCOMES.get(dump['outcome'], 'unknown outcome')}{detail}")
     if dump["end_kind"] != 0:
         raise RunError(f"COMTAB.COM ended abnormally (kind {dump['end_kind']})")
+    if dump["equipment_before"] != dump["equipment_after"]:
+        raise RunError(f"the equipment word changed from {dump['equipment_before']:04X} "
+                       f"to {dump['equipment_after']:04X}")
     return dump
 
 

@@ -19,7 +19,8 @@
 //   4025  1 byte   columns of that mode
 //   4026  1 byte   0040:0084, the last row number an EGA or later BIOS keeps
 //   4027  1 byte   1 when the BIOS answers the EGA information request
-//   4028  4 bytes  zero
+//   4028  2 bytes  0040:0010, the BIOS equipment word, before the run
+//   4030  2 bytes  the same word after the run
 #pragma once
 
 #include <cstdint>
@@ -35,7 +36,8 @@ struct Dump {
     std::uint8_t outcome, execError;
     std::uint8_t videoMode, columns, lastRow;
     std::uint8_t egaPresent;
-    std::uint8_t reserved[4];
+    std::uint16_t equipmentBefore;
+    std::uint16_t equipmentAfter;
 };
 
 static_assert(sizeof(Dump) == 4032, "the dump layout is fixed");

@@ -62,6 +62,15 @@ void CopyTextScreen(std::uint8_t* out)
     }
 }
 
+// 0040:0010: the BIOS equipment word, which counts the serial ports apart
+// from the table and must be left as it is.
+std::uint16_t EquipmentWord()
+{
+    std::uint16_t word;
+    asm volatile("movw %w1, %%fs\n\tmovw %%fs:0x10, %0" : "=r"(word) : "r"(static_cast<std::uint16_t>(0x0040)));
+    return word;
+}
+
 // Handles 1 and 2 onto fresh files, which the child inherits; saved gets
 // the harness's own, for RestoreStreams.
 bool RedirectStreams(std::int16_t saved[2])
@@ -160,7 +169,9 @@ int HarnessMain()
         for (std::uint16_t i = 0; i < 8; ++i)
             WriteTableByte(i, job.table[i]);
         HookIdleLimit = job.idleLimit;
+        Result.equipmentBefore = EquipmentWord();
         RunProgram(job);
+        Result.equipmentAfter = EquipmentWord();
     } else {
         Result.outcome = Outcome::BadJob;
     }
