@@ -20,7 +20,7 @@ set(wpp_flags -q -zastd=c++0x -bt=dos -0 -ms -os -s -zl -zls -zp=1 -ei -wx -we
     -i=${COMTAB_WATCOM_DIR}/h -i=${CMAKE_SOURCE_DIR} "-dCOMTAB_VERSION=\"${PROJECT_VERSION}\"")
 
 set(com_sources
-  main/dos/dos_main.cpp main/stream_lines_pc.cpp console/pc/console_pc.cpp ports/bda_pc_watcom.cpp
+  main/dos/dos_main.cpp main/dos/stream_lines_pc.cpp console/pc/console_pc.cpp ports/bda_pc_watcom.cpp
   ${COMTAB_SHARED_SOURCES})
 
 set(objects ${CMAKE_CURRENT_BINARY_DIR}/crt0.obj)

@@ -26,7 +26,7 @@ function(add_com_program target output)
 endfunction()
 
 add_com_program(comtab_com COMTAB
-  main/dos/crt0.S main/dos/dos_main.cpp main/stream_lines_pc.cpp
+  main/dos/crt0.S main/dos/dos_main.cpp main/dos/stream_lines_pc.cpp
   console/pc/console_pc.cpp ports/bda_pc.cpp
   ${COMTAB_SHARED_SOURCES})
 

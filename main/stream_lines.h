@@ -1,6 +1,6 @@
 // The standard output and standard error of the command line's listing and
 // messages, as lines. Chosen at link time: DOS handles 1 and 2 on the PC
-// (stream_lines_pc.cpp), stdout and stderr on the host
+// (dos/stream_lines_pc.cpp), stdout and stderr on the host
 // (stream_lines_host.cpp), captured text under test.
 #pragma once
 
