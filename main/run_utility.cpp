@@ -38,7 +38,8 @@ const char FarewellMiddle[] = " COM Program Ends ";
 const unsigned char BlackSquare = 0xFE;
 const unsigned char LeftGuillemet = 0xAE;
 const unsigned char RightGuillemet = 0xAF;
-const unsigned char CarriageReturn = 13;
+// AskYesNo's keys, yes first: Enter arrives as a carriage return.
+const char YesNoKeys[] = "yY\rnN";
 
 // The farewell box's geometry follows this text's length: keep it 37 bytes.
 const char CreditLine[] = "comtab " COMTAB_VERSION " - BIOS serial port table";
@@ -62,9 +63,7 @@ struct Pass {
 bool AskYesNo()
 {
     Text choiceKeys;
-    Assign(choiceKeys, "yY");
-    Append(choiceKeys, CarriageReturn);
-    Append(choiceKeys, "nN");
+    Append(choiceKeys, YesNoKeys);
     const std::int16_t answer = ChooseKey(choiceKeys);
     return answer > 0 && answer < 4;
 }
