@@ -2,6 +2,8 @@
 // whole line has been checked.
 #include "main/command_line.h"
 
+#include "kit/hex_text.h"
+
 namespace {
 
 const std::int16_t SlotCount = 4;
@@ -22,16 +24,6 @@ bool IsSeparator(unsigned char byte) { return byte == ' ' || byte == '\t'; }
 // letter only when it was that letter in either case. Used as it is, since
 // a function per byte costs the 8086 build a call each time.
 const unsigned char CaseBit = 0x20;
-
-std::int16_t HexDigitValue(unsigned char byte)
-{
-    if (byte >= '0' && byte <= '9')
-        return static_cast<std::int16_t>(byte - '0');
-    byte = static_cast<unsigned char>(byte | CaseBit);
-    if (byte >= 'a' && byte <= 'f')
-        return static_cast<std::int16_t>(byte - 'a' + 10);
-    return -1;
-}
 
 // "/X" or "-X", from first up to end: the reason it is refused, or null.
 const char* TakeSwitch(const unsigned char* first, const unsigned char* end, CommandRequest& request)
