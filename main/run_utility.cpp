@@ -28,16 +28,14 @@ const char SurveyLineStart[] = "COM Port";
 const char SurveyLineFound[] = " Address is ";
 const char SurveyLineEmpty[] = " NOT Found  000";
 const char FillQuestion[] = "Do you want to FILL the EMPTY COM";
-const char FillPromptMiddle[] = " PRESS: 'Y' or {Enter} for Yes, or 'N' for NO ";
+// Code page 437: FE is a black square, AE and AF are guillemets.
+const char FillPromptTitle[] = "\xFE PRESS: 'Y' or {Enter} for Yes, or 'N' for NO \xFE";
 const char KeyHint[] = "PRESS: A Key to continue or <Esc> to END";
 const char ConfirmStart[] = "COM Port Number";
 const char ConfirmEnd[] = " being SET!";
 const char RedisplayOffer[] = "We have reset at least One COM Port";
 const char RedisplayQuestion[] = "Do you want to redisplay the COM Port Settings";
-const char FarewellMiddle[] = " COM Program Ends ";
-const unsigned char BlackSquare = 0xFE;
-const unsigned char LeftGuillemet = 0xAE;
-const unsigned char RightGuillemet = 0xAF;
+const char FarewellTitle[] = "\xAE COM Program Ends \xAF";
 // AskYesNo's keys, yes first: Enter arrives as a carriage return.
 const char YesNoKeys[] = "yY\rnN";
 
@@ -155,10 +153,7 @@ bool OfferFill(std::int16_t slot)
     SetColours(LightCyan, Cyan);
     DrawBox(13, 0, PanelText, 5, 1, 0);
 
-    Clear(TitleText);
-    Append(TitleText, BlackSquare);
-    Append(TitleText, FillPromptMiddle);
-    Append(TitleText, BlackSquare);
+    Assign(TitleText, FillPromptTitle);
     PadToWidth(26, TitleText);
     SetColours(BrightWhite, Green);
     PrintCentred(12, TitleText);
@@ -199,10 +194,7 @@ bool OfferRedisplay()
 NO_RETURN void SayFarewell()
 {
     SetColours(BrightWhite, Green);
-    Clear(PanelText);
-    Append(PanelText, LeftGuillemet);
-    Append(PanelText, FarewellMiddle);
-    Append(PanelText, RightGuillemet);
+    Assign(PanelText, FarewellTitle);
     DrawBox(20, 10, PanelText, 5, 1, 0);
 
     SetColours(LightMagenta, Red);
