@@ -7,7 +7,6 @@
 namespace {
 
 const std::int16_t SlotCount = 4;
-const char* const StandardTexts[SlotCount + 1] = {"", "3F8", "2F8", "3E8", "2E8"};
 
 // The standard texts only: every byte is a hex digit.
 std::int16_t ReadHex(const char* digits)
@@ -19,6 +18,8 @@ std::int16_t ReadHex(const char* digits)
 }
 
 } // namespace
+
+const char* const StandardTexts[SlotCount + 1] = {"", "3F8", "2F8", "3E8", "2E8"};
 
 void ReadPortTable(PortAddress& portAddress)
 {
@@ -35,14 +36,6 @@ void PokeWord(std::int16_t offset, std::int16_t value)
     const std::uint16_t word = static_cast<std::uint16_t>(value);
     WriteTableByte(static_cast<std::uint16_t>(offset), static_cast<std::uint8_t>(word & 255));
     WriteTableByte(static_cast<std::uint16_t>(offset + 1), static_cast<std::uint8_t>(word >> 8));
-}
-
-Text StandardAddress(std::int16_t slot)
-{
-    Text text;
-    if (slot >= 1 && slot <= SlotCount)
-        Append(text, StandardTexts[slot]);
-    return text;
 }
 
 void FillSlot(std::int16_t slot)
