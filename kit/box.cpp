@@ -49,7 +49,7 @@ void BuildBorder(Text& line, const unsigned char* group, FramePart left, std::in
 void RecolourCells(std::int16_t count)
 {
     for (std::int16_t i = 0; i < count; ++i) {
-        Text cell;
+        LocalText cell;
         Append(cell, static_cast<unsigned char>(ReadCellChar(CursorRow(), CursorColumn())));
         WriteText(cell);
     }
@@ -76,7 +76,7 @@ void DrawBox(std::int16_t row, std::int16_t column, Text& text, std::int16_t sty
         text.length = MaxBoxText;
     const std::int16_t width = static_cast<std::int16_t>(text.length + 4);
     const unsigned char* group = &FrameChars[BoxStyle(style)];
-    Text line;
+    LocalText line;
 
     BuildBorder(line, group, TopLeft, width);
     WriteBoxLine(row, column, line);

@@ -32,7 +32,7 @@ void EndOnEsc(const Text& key)
 
 void WaitForKey()
 {
-    Text key;
+    LocalText key;
     ReadFreshKey(key);
     EndOnEsc(key);
 }

@@ -20,7 +20,7 @@ const char* const UsageLines[] = {
 
 void WriteUsage()
 {
-    Text line;
+    LocalText line;
     for (std::uint16_t i = 0; i < sizeof UsageLines / sizeof UsageLines[0]; ++i) {
         Assign(line, UsageLines[i]);
         WriteStreamLine(StandardOutput, line);
@@ -32,7 +32,7 @@ void WriteUsage()
 // room in the text for the line end.
 void WriteProblem(const CommandProblem& problem)
 {
-    Text line;
+    LocalText line;
     Assign(line, ProgramName);
     Append(line, problem.reason);
     Append(line, ArgumentStart);

@@ -60,7 +60,7 @@ struct Pass {
 // y, Y and Enter answer yes; n, N and every other key but Esc answer no.
 bool AskYesNo()
 {
-    Text choiceKeys;
+    LocalText choiceKeys;
     Append(choiceKeys, YesNoKeys);
     const std::int16_t answer = ChooseKey(choiceKeys);
     return answer > 0 && answer < 4;
@@ -122,7 +122,7 @@ void ShowSurvey(Pass& pass)
 
 void WriteAnswer(unsigned char answer)
 {
-    Text text;
+    LocalText text;
     Append(text, answer);
     MoveCursor(18, 40);
     WriteLine(text);
@@ -176,7 +176,7 @@ bool OfferRedisplay()
     SetColours(BrightWhite, Blue);
     ClearScreen();
     Assign(PanelText, RedisplayOffer);
-    Text question;
+    LocalText question;
     Assign(question, RedisplayQuestion);
     const Text& third = TitleText;
     AssignSpaces(BlankText, third.length);

@@ -16,7 +16,7 @@ void WriteSlotListing(std::uint16_t writtenSlots)
 {
     PortAddress portAddress;
     ReadPortTable(portAddress);
-    Text line;
+    LocalText line;
     std::uint16_t bit = 2;
     for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
         Assign(line, SlotName);

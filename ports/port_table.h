@@ -23,7 +23,7 @@ extern const char* const StandardTexts[5];
 // Inline: the DOS program never asks for it, and then carries none of it.
 inline Text StandardAddress(std::int16_t slot)
 {
-    Text text;
+    LocalText text;
     if (slot >= 1 && slot <= 4)
         Append(text, StandardTexts[slot]);
     return text;
