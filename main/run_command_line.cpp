@@ -36,14 +36,14 @@ void WriteProblem(const CommandProblem& problem)
     Assign(line, ProgramName);
     Append(line, problem.reason);
     Append(line, ArgumentStart);
-    for (std::uint16_t i = 0; i < problem.length && line.length < MaxMessageLength; ++i) {
-        const unsigned char byte = problem.argument[i];
+    const unsigned char* const end = problem.argument + problem.length;
+    for (const unsigned char* next = problem.argument; next < end && line.length < MaxMessageLength; ++next) {
+        unsigned char byte = *next;
         if (byte < 0x20 || byte == 0x7F) {
             Append(line, static_cast<unsigned char>('^'));
-            Append(line, static_cast<unsigned char>(byte ^ 0x40));
-        } else {
-            Append(line, byte);
+            byte ^= 0x40;
         }
+        Append(line, byte);
     }
     WriteStreamLine(StandardError, line);
 }
