@@ -13,18 +13,20 @@ const char ProgramName[] = "comtab: ";
 const char ArgumentStart[] = ": ";
 const std::uint16_t MaxMessageLength = 200;
 
-const char* const UsageLines[] = {
-    "Usage: comtab [/L] [/F] [COMn=address ...] [/Q]",
-    "/L list, /F fill empty slots, COMn= set slot n (0 empties), /Q quiet",
-};
+const char UsageLine[] = "Usage: comtab [/L] [/F] [COMn=address ...] [/Q]";
+const char SwitchesLine[] = "/L list, /F fill empty slots, COMn= set slot n (0 empties), /Q quiet";
+
+void WriteOutputLine(const char* literal)
+{
+    LocalText line;
+    Append(line, literal);
+    WriteStreamLine(StandardOutput, line);
+}
 
 void WriteUsage()
 {
-    LocalText line;
-    for (std::uint16_t i = 0; i < sizeof UsageLines / sizeof UsageLines[0]; ++i) {
-        Assign(line, UsageLines[i]);
-        WriteStreamLine(StandardOutput, line);
-    }
+    WriteOutputLine(UsageLine);
+    WriteOutputLine(SwitchesLine);
 }
 
 // The reason, then the argument as typed, control bytes in caret form (^A,
