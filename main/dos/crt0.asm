@@ -10,13 +10,16 @@
 
 DGROUP  group _TEXT, CONST, CONST2, _DATA, _BSS, BSSEND
 
+; The data in the file is byte-aligned, as wpp packs it (-zp=1), so that no
+; padding falls between the segments.
+
 _TEXT   segment byte public 'CODE'
 _TEXT   ends
-CONST   segment word public 'DATA'
+CONST   segment byte public 'DATA'
 CONST   ends
-CONST2  segment word public 'DATA'
+CONST2  segment byte public 'DATA'
 CONST2  ends
-_DATA   segment word public 'DATA'
+_DATA   segment byte public 'DATA'
 _DATA   ends
 _BSS    segment word public 'BSS'
 BssStart label byte
