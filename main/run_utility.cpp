@@ -176,8 +176,7 @@ bool OfferRedisplay()
     SetColours(BrightWhite, Blue);
     ClearScreen();
     Assign(PanelText, RedisplayOffer);
-    LocalText question;
-    Assign(question, RedisplayQuestion);
+    Assign(LineText, RedisplayQuestion);
     const Text& third = TitleText;
     AssignSpaces(BlankText, third.length);
     SetColours(BrightWhite, Red);
@@ -185,7 +184,7 @@ bool OfferRedisplay()
 
     SetColours(Yellow, Red);
     PrintCentred(9, PanelText);
-    PrintCentred(10, question);
+    PrintCentred(10, LineText);
     SetColours(BrightWhite, Red);
     PrintCentred(11, third);
     return AskYesNo();
