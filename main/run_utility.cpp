@@ -122,10 +122,10 @@ void ShowSurvey(Pass& pass)
 
 void WriteAnswer(unsigned char answer)
 {
-    LocalText text;
-    Append(text, answer);
+    Clear(LineText);
+    Append(LineText, answer);
     MoveCursor(18, 40);
-    WriteLine(text);
+    WriteLine(LineText);
 }
 
 void ConfirmFill(std::int16_t slot)
