@@ -50,6 +50,7 @@ Text TitleText;
 Text LineText;
 Text HintText;
 Text BlankText;
+Text ChoiceText;   // the keys that AskYesNo offers
 
 struct Pass {
     std::int16_t portAddress[SlotCount + 1];
@@ -60,9 +61,8 @@ struct Pass {
 // y, Y and Enter answer yes; n, N and every other key but Esc answer no.
 bool AskYesNo()
 {
-    LocalText choiceKeys;
-    Append(choiceKeys, YesNoKeys);
-    const std::int16_t answer = ChooseKey(choiceKeys);
+    Assign(ChoiceText, YesNoKeys);
+    const std::int16_t answer = ChooseKey(ChoiceText);
     return answer > 0 && answer < 4;
 }
 
