@@ -13,14 +13,17 @@ const char ProgramName[] = "comtab: ";
 const char ArgumentStart[] = ": ";
 const std::uint16_t MaxMessageLength = 200;
 
+// The line on its way out, at module level: on the stack it would cost the
+// 8086 build a frame and a constructor call.
+Text OutputLine;
+
 const char UsageLine[] = "Usage: comtab [/L] [/F] [COMn=address ...] [/Q]";
 const char SwitchesLine[] = "/L list, /F fill empty slots, COMn= set slot n (0 empties), /Q quiet";
 
 void WriteOutputLine(const char* literal)
 {
-    LocalText line;
-    Append(line, literal);
-    WriteStreamLine(StandardOutput, line);
+    Assign(OutputLine, literal);
+    WriteStreamLine(StandardOutput, OutputLine);
 }
 
 void WriteUsage()
@@ -34,20 +37,19 @@ void WriteUsage()
 // room in the text for the line end.
 void WriteProblem(const CommandProblem& problem)
 {
-    LocalText line;
-    Assign(line, ProgramName);
-    Append(line, problem.reason);
-    Append(line, ArgumentStart);
+    Assign(OutputLine, ProgramName);
+    Append(OutputLine, problem.reason);
+    Append(OutputLine, ArgumentStart);
     const unsigned char* const end = problem.argument + problem.length;
-    for (const unsigned char* next = problem.argument; next < end && line.length < MaxMessageLength; ++next) {
+    for (const unsigned char* next = problem.argument; next < end && OutputLine.length < MaxMessageLength; ++next) {
         unsigned char byte = *next;
         if (byte < 0x20 || byte == 0x7F) {
-            Append(line, static_cast<unsigned char>('^'));
+            Append(OutputLine, static_cast<unsigned char>('^'));
             byte ^= 0x40;
         }
-        Append(line, byte);
+        Append(OutputLine, byte);
     }
-    WriteStreamLine(StandardError, line);
+    WriteStreamLine(StandardError, OutputLine);
 }
 
 } // namespace
