@@ -18,6 +18,8 @@ const unsigned char FrameChars[57] = {
 namespace {
 
 const std::uint16_t MaxBoxText = 60;
+// Between the text and each side of the frame.
+const char Margin[] = "  ";
 const std::int16_t ShadowForeground = 7;
 const std::int16_t ShadowBackground = 0;
 
@@ -94,9 +96,9 @@ void DrawBox(std::int16_t row, std::int16_t column, Text& text, std::int16_t sty
 
     Clear(BoxLine);
     Append(BoxLine, group[LeftSide]);
-    Append(BoxLine, "  ");
+    Append(BoxLine, Margin);
     Append(BoxLine, text);
-    Append(BoxLine, "  ");
+    Append(BoxLine, Margin);
     Append(BoxLine, group[RightSide]);
 
     // An int, so that the largest extraLines cannot wrap the counter.
