@@ -46,6 +46,7 @@ list(JOIN objects "," object_list)
 add_custom_command(OUTPUT COMTAB.COM COMTAB.map
   COMMAND ${bin}/wlink @${CMAKE_SOURCE_DIR}/main/dos/com.lnk name COMTAB.COM option map=COMTAB.map
           file ${object_list}
-  DEPENDS ${objects} ${CMAKE_SOURCE_DIR}/main/dos/com.lnk
+  COMMAND ${CMAKE_COMMAND} -DMAP=COMTAB.map -DCOM=COMTAB.COM -P ${CMAKE_SOURCE_DIR}/cmake/no-static-constructors.cmake
+  DEPENDS ${objects} ${CMAKE_SOURCE_DIR}/main/dos/com.lnk ${CMAKE_SOURCE_DIR}/cmake/no-static-constructors.cmake
   COMMENT "Linking COMTAB.COM for the 8086" VERBATIM)
 add_custom_target(comtab_com ALL DEPENDS COMTAB.COM)

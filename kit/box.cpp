@@ -18,8 +18,16 @@ const unsigned char FrameChars[57] = {
 namespace {
 
 const std::uint16_t MaxBoxText = 60;
+// Between the text and each side of the frame.
+const char Margin[] = "  ";
 const std::int16_t ShadowForeground = 7;
 const std::int16_t ShadowBackground = 0;
+
+// The line that DrawBox builds and the cell that RecolourCells rewrites,
+// at module level: on the stack each would cost the 8086 build a frame and
+// a constructor call.
+Text BoxLine;
+Text ShadowCell;
 
 // Places within a style's group of eight; each border's fill and far corner
 // follow its near corner.
@@ -49,9 +57,9 @@ void BuildBorder(Text& line, const unsigned char* group, FramePart left, std::in
 void RecolourCells(std::int16_t count)
 {
     for (std::int16_t i = 0; i < count; ++i) {
-        Text cell;
-        Append(cell, static_cast<unsigned char>(ReadCellChar(CursorRow(), CursorColumn())));
-        WriteText(cell);
+        Clear(ShadowCell);
+        Append(ShadowCell, static_cast<unsigned char>(ReadCellChar(CursorRow(), CursorColumn())));
+        WriteText(ShadowCell);
     }
 }
 
@@ -76,10 +84,9 @@ void DrawBox(std::int16_t row, std::int16_t column, Text& text, std::int16_t sty
         text.length = MaxBoxText;
     const std::int16_t width = static_cast<std::int16_t>(text.length + 4);
     const unsigned char* group = &FrameChars[BoxStyle(style)];
-    Text line;
 
-    BuildBorder(line, group, TopLeft, width);
-    WriteBoxLine(row, column, line);
+    BuildBorder(BoxLine, group, TopLeft, width);
+    WriteBoxLine(row, column, BoxLine);
 
     // The colour in force is recovered from the cell just written, since the
     // console offers no way to read the current attribute.
@@ -87,27 +94,27 @@ void DrawBox(std::int16_t row, std::int16_t column, Text& text, std::int16_t sty
     std::int16_t g = 0;
     SplitAttribute(f, g, ReadCellAttribute(CursorRow(), static_cast<std::int16_t>(CursorColumn() - 1)));
 
-    Clear(line);
-    Append(line, group[LeftSide]);
-    Append(line, "  ");
-    Append(line, text);
-    Append(line, "  ");
-    Append(line, group[RightSide]);
+    Clear(BoxLine);
+    Append(BoxLine, group[LeftSide]);
+    Append(BoxLine, Margin);
+    Append(BoxLine, text);
+    Append(BoxLine, Margin);
+    Append(BoxLine, group[RightSide]);
 
     // An int, so that the largest extraLines cannot wrap the counter.
     int k = 1;
     for (; k <= extraLines + 1; ++k) {
-        WriteBoxLine(static_cast<std::int16_t>(row + k), column, line);
+        WriteBoxLine(static_cast<std::int16_t>(row + k), column, BoxLine);
         if (shadow != 0)
             ShadeCells(2, f, g);
     }
 
-    BuildBorder(line, group, BottomLeft, width);
-    WriteBoxLine(static_cast<std::int16_t>(row + k), column, line);
+    BuildBorder(BoxLine, group, BottomLeft, width);
+    WriteBoxLine(static_cast<std::int16_t>(row + k), column, BoxLine);
     if (shadow != 0) {
         SetTextColour(ShadowForeground, ShadowBackground);
         RecolourCells(2);
-        const std::int16_t left = column != 0 ? column : CentreColumn(line);
+        const std::int16_t left = column != 0 ? column : CentreColumn(BoxLine);
         MoveCursor(static_cast<std::int16_t>(row + k + 1), static_cast<std::int16_t>(left + 2));
         RecolourCells(static_cast<std::int16_t>(width + 2));
         SetTextColour(f, g);

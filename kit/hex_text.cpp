@@ -1,4 +1,5 @@
-// Upper-case hex of a slot value, for the survey and the listing alike.
+// Upper-case hex of a slot value, for the survey and the listing alike, and
+// the value of one hex digit.
 #include "kit/hex_text.h"
 
 void AppendHexAddress(Text& text, std::int16_t value)
@@ -12,4 +13,15 @@ void AppendHexAddress(Text& text, std::int16_t value)
             started = true;
         }
     }
+}
+
+std::int16_t HexDigitValue(unsigned char byte)
+{
+    if (byte >= '0' && byte <= '9')
+        return static_cast<std::int16_t>(byte - '0');
+    // Bit 5 tells a letter's cases apart.
+    byte = static_cast<unsigned char>(byte | 0x20);
+    if (byte >= 'a' && byte <= 'f')
+        return static_cast<std::int16_t>(byte - 'a' + 10);
+    return -1;
 }

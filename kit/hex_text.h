@@ -1,5 +1,6 @@
 // Addresses as the program shows them: upper-case hex digits of the word
-// taken as unsigned, without leading zeros or prefix (0x3F8 is "3F8").
+// taken as unsigned, without leading zeros or prefix (0x3F8 is "3F8"); and
+// the digits as the command line and the standard addresses give them.
 #pragma once
 
 #include <cstdint>
@@ -7,3 +8,6 @@
 #include "kit/text.h"
 
 void AppendHexAddress(Text& text, std::int16_t value);
+
+// 0 to 15 for a hex digit in either case, -1 for any other byte.
+std::int16_t HexDigitValue(unsigned char byte);

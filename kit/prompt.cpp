@@ -12,6 +12,10 @@ namespace {
 
 const unsigned char EscByte = 27;
 
+// The key that WaitForKey reads, at module level: on the stack it would cost
+// the 8086 build a frame and a constructor call.
+Text WaitedKey;
+
 void ReadFreshKey(Text& key)
 {
     while (PollKey().length != 0) {
@@ -32,9 +36,8 @@ void EndOnEsc(const Text& key)
 
 void WaitForKey()
 {
-    Text key;
-    ReadFreshKey(key);
-    EndOnEsc(key);
+    ReadFreshKey(WaitedKey);
+    EndOnEsc(WaitedKey);
 }
 
 std::int16_t ChooseKey(const Text& choices)

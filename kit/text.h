@@ -8,13 +8,20 @@
 
 #include <cstdint>
 
+// No constructor, so that a text at module level costs no start-up code:
+// like every static object it is zeroed before the program runs (.bss),
+// hence empty. A text made inside a function is a LocalText. An enum rather
+// than constexpr, which Open Watcom lacks.
 struct Text {
-    // An enum and a constructor rather than constexpr and a member
-    // initialiser, which Open Watcom lacks: a new Text is empty in every build.
     enum { Capacity = 255 };
-    Text() : length(0) {}
     std::uint16_t length;
     unsigned char bytes[Capacity];
+};
+
+// A Text on the stack, empty when made. Not Text(): Open Watcom leaves a
+// value-initialised plain struct as it was.
+struct LocalText : Text {
+    LocalText() { length = 0; }
 };
 
 inline void Clear(Text& text) { text.length = 0; }
@@ -47,7 +54,7 @@ inline void Assign(Text& text, const char* literal)
 
 inline Text MakeText(const char* literal)
 {
-    Text text;
+    LocalText text;
     Append(text, literal);
     return text;
 }

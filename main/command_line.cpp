@@ -2,6 +2,8 @@
 // whole line has been checked.
 #include "main/command_line.h"
 
+#include "kit/hex_text.h"
+
 namespace {
 
 const std::int16_t SlotCount = 4;
@@ -22,16 +24,6 @@ bool IsSeparator(unsigned char byte) { return byte == ' ' || byte == '\t'; }
 // letter only when it was that letter in either case. Used as it is, since
 // a function per byte costs the 8086 build a call each time.
 const unsigned char CaseBit = 0x20;
-
-std::int16_t HexDigitValue(unsigned char byte)
-{
-    if (byte >= '0' && byte <= '9')
-        return static_cast<std::int16_t>(byte - '0');
-    byte = static_cast<unsigned char>(byte | CaseBit);
-    if (byte >= 'a' && byte <= 'f')
-        return static_cast<std::int16_t>(byte - 'a' + 10);
-    return -1;
-}
 
 // "/X" or "-X", from first up to end: the reason it is refused, or null.
 const char* TakeSwitch(const unsigned char* first, const unsigned char* end, CommandRequest& request)
@@ -93,6 +85,12 @@ const char* TakeSlot(const unsigned char* first, const unsigned char* end, Comma
     return 0;
 }
 
+void SetProblem(CommandProblem& problem, const unsigned char* argument, std::uint16_t length, const char* reason)
+{
+    problem.argument = argument;
+    problem.length = length;
+    problem.reason = reason;
+}
 
 } // namespace
 
@@ -110,22 +108,20 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
             ++next;
         if (next == end)
             break;
-        problem.argument = next;
+        const unsigned char* const first = next;
         do
             ++next;
         while (next < end && !IsSeparator(*next) && *next != '/');
-        problem.length = static_cast<std::uint16_t>(next - problem.argument);
-        const bool isSwitch = *problem.argument == '/' || *problem.argument == '-';
-        problem.reason = isSwitch ? TakeSwitch(problem.argument, next, request)
-                                  : TakeSlot(problem.argument, next, request);
-        if (problem.reason != 0)
+        const char* const reason = *first == '/' || *first == '-' ? TakeSwitch(first, next, request)
+                                                                  : TakeSlot(first, next, request);
+        if (reason != 0) {
+            SetProblem(problem, first, static_cast<std::uint16_t>(next - first), reason);
             return false;
+        }
     }
     // /? has its text to show; /Q with nothing else would leave nothing.
     if (request.quietArgument != 0 && !request.help && request.changes.givenSlots == 0 && !request.changes.fill) {
-        problem.argument = request.quietArgument;
-        problem.length = SwitchLength;
-        problem.reason = NothingToDo;
+        SetProblem(problem, request.quietArgument, SwitchLength, NothingToDo);
         return false;
     }
     return true;

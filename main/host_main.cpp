@@ -96,7 +96,7 @@ int main(int argc, char** argv)
         }
         return Print(std::strcmp(argv[1], "--help") == 0 ? HelpText : "comtab " COMTAB_VERSION "\n");
     }
-    Text joined;
+    LocalText joined;
     if (!JoinArguments(argc, argv, joined)) {
         std::fprintf(stderr, "comtab: the command line is longer than %d bytes\n", Text::Capacity);
         return RefusedCommandLine;

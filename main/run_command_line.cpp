@@ -13,18 +13,23 @@ const char ProgramName[] = "comtab: ";
 const char ArgumentStart[] = ": ";
 const std::uint16_t MaxMessageLength = 200;
 
-const char* const UsageLines[] = {
-    "Usage: comtab [/L] [/F] [COMn=address ...] [/Q]",
-    "/L list, /F fill empty slots, COMn= set slot n (0 empties), /Q quiet",
-};
+// The line on its way out, at module level: on the stack it would cost the
+// 8086 build a frame and a constructor call.
+Text OutputLine;
+
+const char UsageLine[] = "Usage: comtab [/L] [/F] [COMn=address ...] [/Q]";
+const char SwitchesLine[] = "/L list, /F fill empty slots, COMn= set slot n (0 empties), /Q quiet";
+
+void WriteOutputLine(const char* literal)
+{
+    Assign(OutputLine, literal);
+    WriteStreamLine(StandardOutput, OutputLine);
+}
 
 void WriteUsage()
 {
-    Text line;
-    for (std::uint16_t i = 0; i < sizeof UsageLines / sizeof UsageLines[0]; ++i) {
-        Assign(line, UsageLines[i]);
-        WriteStreamLine(StandardOutput, line);
-    }
+    WriteOutputLine(UsageLine);
+    WriteOutputLine(SwitchesLine);
 }
 
 // The reason, then the argument as typed, control bytes in caret form (^A,
@@ -32,20 +37,19 @@ void WriteUsage()
 // room in the text for the line end.
 void WriteProblem(const CommandProblem& problem)
 {
-    Text line;
-    Assign(line, ProgramName);
-    Append(line, problem.reason);
-    Append(line, ArgumentStart);
-    for (std::uint16_t i = 0; i < problem.length && line.length < MaxMessageLength; ++i) {
-        const unsigned char byte = problem.argument[i];
+    Assign(OutputLine, ProgramName);
+    Append(OutputLine, problem.reason);
+    Append(OutputLine, ArgumentStart);
+    const unsigned char* const end = problem.argument + problem.length;
+    for (const unsigned char* next = problem.argument; next < end && OutputLine.length < MaxMessageLength; ++next) {
+        unsigned char byte = *next;
         if (byte < 0x20 || byte == 0x7F) {
-            Append(line, static_cast<unsigned char>('^'));
-            Append(line, static_cast<unsigned char>(byte ^ 0x40));
-        } else {
-            Append(line, byte);
+            Append(OutputLine, static_cast<unsigned char>('^'));
+            byte ^= 0x40;
         }
+        Append(OutputLine, byte);
     }
-    WriteStreamLine(StandardError, line);
+    WriteStreamLine(StandardError, OutputLine);
 }
 
 } // namespace

@@ -28,17 +28,16 @@ const char SurveyLineStart[] = "COM Port";
 const char SurveyLineFound[] = " Address is ";
 const char SurveyLineEmpty[] = " NOT Found  000";
 const char FillQuestion[] = "Do you want to FILL the EMPTY COM";
-const char FillPromptMiddle[] = " PRESS: 'Y' or {Enter} for Yes, or 'N' for NO ";
+// Code page 437: FE is a black square, AE and AF are guillemets.
+const char FillPromptTitle[] = "\xFE PRESS: 'Y' or {Enter} for Yes, or 'N' for NO \xFE";
 const char KeyHint[] = "PRESS: A Key to continue or <Esc> to END";
 const char ConfirmStart[] = "COM Port Number";
 const char ConfirmEnd[] = " being SET!";
 const char RedisplayOffer[] = "We have reset at least One COM Port";
 const char RedisplayQuestion[] = "Do you want to redisplay the COM Port Settings";
-const char FarewellMiddle[] = " COM Program Ends ";
-const unsigned char BlackSquare = 0xFE;
-const unsigned char LeftGuillemet = 0xAE;
-const unsigned char RightGuillemet = 0xAF;
-const unsigned char CarriageReturn = 13;
+const char FarewellTitle[] = "\xAE COM Program Ends \xAF";
+// AskYesNo's keys, yes first: Enter arrives as a carriage return.
+const char YesNoKeys[] = "yY\rnN";
 
 // The farewell box's geometry follows this text's length: keep it 37 bytes.
 const char CreditLine[] = "comtab " COMTAB_VERSION " - BIOS serial port table";
@@ -51,6 +50,7 @@ Text TitleText;
 Text LineText;
 Text HintText;
 Text BlankText;
+Text ChoiceText;   // the keys that AskYesNo offers
 
 struct Pass {
     std::int16_t portAddress[SlotCount + 1];
@@ -61,11 +61,8 @@ struct Pass {
 // y, Y and Enter answer yes; n, N and every other key but Esc answer no.
 bool AskYesNo()
 {
-    Text choiceKeys;
-    Assign(choiceKeys, "yY");
-    Append(choiceKeys, CarriageReturn);
-    Append(choiceKeys, "nN");
-    const std::int16_t answer = ChooseKey(choiceKeys);
+    Assign(ChoiceText, YesNoKeys);
+    const std::int16_t answer = ChooseKey(ChoiceText);
     return answer > 0 && answer < 4;
 }
 
@@ -125,10 +122,10 @@ void ShowSurvey(Pass& pass)
 
 void WriteAnswer(unsigned char answer)
 {
-    Text text;
-    Append(text, answer);
+    Clear(LineText);
+    Append(LineText, answer);
     MoveCursor(18, 40);
-    WriteLine(text);
+    WriteLine(LineText);
 }
 
 void ConfirmFill(std::int16_t slot)
@@ -156,10 +153,7 @@ bool OfferFill(std::int16_t slot)
     SetColours(LightCyan, Cyan);
     DrawBox(13, 0, PanelText, 5, 1, 0);
 
-    Clear(TitleText);
-    Append(TitleText, BlackSquare);
-    Append(TitleText, FillPromptMiddle);
-    Append(TitleText, BlackSquare);
+    Assign(TitleText, FillPromptTitle);
     PadToWidth(26, TitleText);
     SetColours(BrightWhite, Green);
     PrintCentred(12, TitleText);
@@ -182,8 +176,7 @@ bool OfferRedisplay()
     SetColours(BrightWhite, Blue);
     ClearScreen();
     Assign(PanelText, RedisplayOffer);
-    Text question;
-    Assign(question, RedisplayQuestion);
+    Assign(LineText, RedisplayQuestion);
     const Text& third = TitleText;
     AssignSpaces(BlankText, third.length);
     SetColours(BrightWhite, Red);
@@ -191,7 +184,7 @@ bool OfferRedisplay()
 
     SetColours(Yellow, Red);
     PrintCentred(9, PanelText);
-    PrintCentred(10, question);
+    PrintCentred(10, LineText);
     SetColours(BrightWhite, Red);
     PrintCentred(11, third);
     return AskYesNo();
@@ -200,10 +193,7 @@ bool OfferRedisplay()
 NO_RETURN void SayFarewell()
 {
     SetColours(BrightWhite, Green);
-    Clear(PanelText);
-    Append(PanelText, LeftGuillemet);
-    Append(PanelText, FarewellMiddle);
-    Append(PanelText, RightGuillemet);
+    Assign(PanelText, FarewellTitle);
     DrawBox(20, 10, PanelText, 5, 1, 0);
 
     SetColours(LightMagenta, Red);

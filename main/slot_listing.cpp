@@ -10,23 +10,26 @@ const std::int16_t SlotCount = 4;
 const char SlotName[] = "COM0 ";
 const char EmptySlot[] = "none";
 const char WrittenMark[] = " (written)";
+
+// At module level: on the stack it would cost the 8086 build a constructor
+// call.
+Text ListingLine;
 }
 
 void WriteSlotListing(std::uint16_t writtenSlots)
 {
     PortAddress portAddress;
     ReadPortTable(portAddress);
-    Text line;
     std::uint16_t bit = 2;
     for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
-        Assign(line, SlotName);
-        line.bytes[3] = static_cast<unsigned char>('0' + k);
+        Assign(ListingLine, SlotName);
+        ListingLine.bytes[3] = static_cast<unsigned char>('0' + k);
         if (portAddress[k] == 0)
-            Append(line, EmptySlot);
+            Append(ListingLine, EmptySlot);
         else
-            AppendHexAddress(line, portAddress[k]);
+            AppendHexAddress(ListingLine, portAddress[k]);
         if (writtenSlots & bit)
-            Append(line, WrittenMark);
-        WriteStreamLine(StandardOutput, line);
+            Append(ListingLine, WrittenMark);
+        WriteStreamLine(StandardOutput, ListingLine);
     }
 }

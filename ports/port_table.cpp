@@ -1,31 +1,25 @@
 // Reading and filling the serial-port table, one byte access at a time.
 #include "ports/port_table.h"
 
+#include "kit/hex_text.h"
 #include "ports/bda.h"
 
 namespace {
 
 const std::int16_t SlotCount = 4;
-const char* const StandardTexts[SlotCount + 1] = {"", "3F8", "2F8", "3E8", "2E8"};
 
-std::int16_t HexDigitValue(unsigned char digit)
-{
-    if (digit >= '0' && digit <= '9')
-        return static_cast<std::int16_t>(digit - '0');
-    if (digit >= 'A' && digit <= 'F')
-        return static_cast<std::int16_t>(digit - 'A' + 10);
-    return 0;
-}
-
-std::int16_t ReadHex(const Text& text)
+// The standard texts only: every byte is a hex digit.
+std::int16_t ReadHex(const char* digits)
 {
     std::uint16_t value = 0;
-    for (std::uint16_t i = 0; i < text.length; ++i)
-        value = static_cast<std::uint16_t>(value * 16 + HexDigitValue(text.bytes[i]));
+    for (; *digits != 0; ++digits)
+        value = static_cast<std::uint16_t>(value << 4 | HexDigitValue(static_cast<unsigned char>(*digits)));
     return static_cast<std::int16_t>(value);
 }
 
 } // namespace
+
+const char* const StandardTexts[SlotCount + 1] = {"", "3F8", "2F8", "3E8", "2E8"};
 
 void ReadPortTable(PortAddress& portAddress)
 {
@@ -44,16 +38,9 @@ void PokeWord(std::int16_t offset, std::int16_t value)
     WriteTableByte(static_cast<std::uint16_t>(offset + 1), static_cast<std::uint8_t>(word >> 8));
 }
 
-Text StandardAddress(std::int16_t slot)
-{
-    if (slot < 1 || slot > SlotCount)
-        return Text();
-    return MakeText(StandardTexts[slot]);
-}
-
 void FillSlot(std::int16_t slot)
 {
     if (slot < 1 || slot > SlotCount)
         return;
-    PokeWord(static_cast<std::int16_t>(2 * (slot - 1)), ReadHex(StandardAddress(slot)));
+    PokeWord(static_cast<std::int16_t>(2 * (slot - 1)), ReadHex(StandardTexts[slot]));
 }

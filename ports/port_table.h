@@ -15,9 +15,19 @@ void ReadPortTable(PortAddress& portAddress);
 // Writes value at offset and offset + 1 of the table, low byte first.
 void PokeWord(std::int16_t offset, std::int16_t value);
 
-// The conventional base address of a slot (COM1 3F8, COM2 2F8, COM3 3E8,
-// COM4 2E8) as upper-case hex text; empty for any other slot.
-Text StandardAddress(std::int16_t slot);
+// The conventional base address of each slot (COM1 3F8, COM2 2F8, COM3 3E8,
+// COM4 2E8) as upper-case hex digits, indexed 1 to 4 by COM number; "" at 0.
+extern const char* const StandardTexts[5];
+
+// A slot's StandardTexts entry as a text; empty for any slot but 1 to 4.
+// Inline: the DOS program never asks for it, and then carries none of it.
+inline Text StandardAddress(std::int16_t slot)
+{
+    LocalText text;
+    if (slot >= 1 && slot <= 4)
+        Append(text, StandardTexts[slot]);
+    return text;
+}
 
 // Writes StandardAddress(slot) into the slot; nothing for a slot outside 1 to 4.
 void FillSlot(std::int16_t slot);

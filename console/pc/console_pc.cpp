@@ -103,7 +103,7 @@ void Beep() { VideoTeletype(Bell); }
 
 Text PollKey()
 {
-    Text key;
+    LocalText key;
     const std::uint16_t answer = DosDirectConsoleInput();
     if ((answer & NoKeyFlag) == 0) {
         Append(key, static_cast<unsigned char>(answer));

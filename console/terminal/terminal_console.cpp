@@ -136,7 +136,7 @@ bool ReadKey(PcKey& key)
 
 Text AsText(const PcKey& key)
 {
-    Text text;
+    LocalText text;
     for (int i = 0; i < key.length; ++i)
         Append(text, key.bytes[i]);
     return text;

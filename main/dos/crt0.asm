@@ -3,28 +3,24 @@
 ; with SP near the top, and jumps to its first byte. One group holds code
 ; and data, so that every offset the compiler writes is an offset in that
 ; one segment. The segments are named here in the order they are laid out:
-; code, constants, data, the static constructors' table, then .bss, which
-; the file leaves out and this code zeroes.
+; code, constants, data, then .bss, which the file leaves out and this code
+; zeroes. No static constructor is run: the program has none, and the link
+; fails should a module ask for one (cmake/no-static-constructors.cmake).
         .8086
 
-DGROUP  group _TEXT, CONST, CONST2, _DATA, XIB, XI, XIE, _BSS, BSSEND
+DGROUP  group _TEXT, CONST, CONST2, _DATA, _BSS, BSSEND
+
+; The data in the file is byte-aligned, as wpp packs it (-zp=1), so that no
+; padding falls between the segments.
 
 _TEXT   segment byte public 'CODE'
 _TEXT   ends
-CONST   segment word public 'DATA'
+CONST   segment byte public 'DATA'
 CONST   ends
-CONST2  segment word public 'DATA'
+CONST2  segment byte public 'DATA'
 CONST2  ends
-_DATA   segment word public 'DATA'
+_DATA   segment byte public 'DATA'
 _DATA   ends
-XIB     segment word public 'DATA'
-InitStart label byte
-XIB     ends
-XI      segment word public 'DATA'
-XI      ends
-XIE     segment word public 'DATA'
-InitEnd label byte
-XIE     ends
 _BSS    segment word public 'BSS'
 BssStart label byte
 _BSS    ends
@@ -44,15 +40,7 @@ start:
         sub     cx, di
         xor     al, al
         rep     stosb
-        ; Each static constructor has a 6-byte entry: type, priority, then
-        ; its near address.
-        mov     si, offset DGROUP:InitStart
-next:   cmp     si, offset DGROUP:InitEnd
-        jae     run
-        call    word ptr 2[si]
-        add     si, 6
-        jmp     next
-run:    jmp     DosMain_
+        jmp     DosMain_
 _TEXT   ends
 
         end     start

@@ -1,7 +1,8 @@
-// The DOS entry, called by the start-up code once .bss is zeroed and the
-// static constructors have run: the full-screen program for an empty or
-// blank command tail, the unattended actions for any other. Both DOS
-// compilers build this file; each has its own spelling of the services.
+// The DOS entry, called by the start-up code once .bss is zeroed (and, in
+// the g++ build, any static constructors have run): the full-screen program
+// for an empty or blank command tail, the unattended actions for any other.
+// Both DOS compilers build this file; each has its own spelling of the
+// services.
 #include "kit/compiler.h"
 #include "main/command_tail.h"
 #include "main/run_command_line.h"

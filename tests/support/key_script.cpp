@@ -25,7 +25,7 @@ constexpr NamedKey NamedKeys[] = {
 
 Text KeyOf(bool extended, unsigned char code)
 {
-    Text key;
+    LocalText key;
     if (extended)
         Append(key, static_cast<unsigned char>(0));
     Append(key, code);
@@ -76,7 +76,7 @@ bool ParseKeyScript(const std::string& script, std::vector<ScriptedKey>& keys, s
             inBurst = word == "[";
             continue;
         }
-        Text key;
+        LocalText key;
         if (!WordToKey(word, key)) {
             error = "unknown key word '" + word + "'";
             return false;

@@ -539,7 +539,7 @@ TEST(Writer, RandomDrawingStaysInStep)
                 } else {
                     SetTextColour(static_cast<std::int16_t>(random() % 32), static_cast<std::int16_t>(random() % 8));
                     MoveCursor(static_cast<std::int16_t>(1 + random() % 25), static_cast<std::int16_t>(1 + random() % 80));
-                    Text text;
+                    LocalText text;
                     const int length = static_cast<int>(random() % 40);
                     const bool blanks = random() % 2 == 0;
                     for (int i = 0; i < length; ++i)

@@ -69,7 +69,7 @@ void FillWithPattern()
 
 Text BoxText(int length)
 {
-    Text text;
+    LocalText text;
     for (int i = 0; i < length; ++i)
         Append(text, static_cast<unsigned char>('A' + i % 26));
     return text;
@@ -166,7 +166,7 @@ TEST(DrawBox, FirstWorkedExampleOnABlueScreen)
     SetTextColour(15, 1);
     ClearScreen();
     SetTextColour(15, 4);
-    Text panel;
+    LocalText panel;
     for (int i = 0; i < 30; ++i)
         Append(panel, static_cast<unsigned char>(' '));
     DrawBox(3, 0, panel, 2, 1, 5);

@@ -9,7 +9,7 @@ namespace {
 
 Text Repeat(char byte, int count)
 {
-    Text text;
+    LocalText text;
     for (int i = 0; i < count; ++i)
         Append(text, static_cast<unsigned char>(byte));
     return text;

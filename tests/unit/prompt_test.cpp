@@ -19,7 +19,7 @@ std::vector<ScriptedKey> Script(const std::string& words)
 
 Text Bytes(std::initializer_list<unsigned char> bytes)
 {
-    Text text;
+    LocalText text;
     for (unsigned char b : bytes)
         Append(text, b);
     return text;

@@ -11,7 +11,7 @@ protected:
     void SetUp() override { ResetScreen(EmulatedScreen); }
     static Text Bytes(std::initializer_list<unsigned char> bytes)
     {
-        Text text;
+        LocalText text;
         for (unsigned char b : bytes)
             Append(text, b);
         return text;

@@ -14,7 +14,7 @@ TEST(Text, GrowsByAppendAndComparesByBytes)
 
 TEST(Text, KeepsCodePage437BytesAndZeroBytesAsTheyAre)
 {
-    Text text;
+    LocalText text;
     Append(text, static_cast<unsigned char>(0));
     Append(text, static_cast<unsigned char>(0xFE));
     ASSERT_EQ(text.length, 2);
@@ -24,7 +24,7 @@ TEST(Text, KeepsCodePage437BytesAndZeroBytesAsTheyAre)
 
 TEST(Text, IsCutAtItsCapacity)
 {
-    Text text;
+    LocalText text;
     for (int i = 0; i < 300; ++i)
         Append(text, static_cast<unsigned char>('a' + i % 26));
     EXPECT_EQ(text.length, Text::Capacity);
