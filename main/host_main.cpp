@@ -16,9 +16,11 @@ constexpr int UsageError = 2;
 constexpr int CannotRun = 1;
 constexpr int RefusedCommandLine = 255;
 
-constexpr const char* HelpText =
+constexpr const char* UsageText =
     "Usage: comtab [--help | --version]\n"
-    "       comtab [/L] [/F] [COMn=address ...] [/Q]\n"
+    "       comtab [/L] [/F] [COMn=address ...] [/Q]\n";
+
+constexpr const char* AboutText =
     "\n"
     "Shows the BIOS table of serial (COM) port base addresses, offers to fill\n"
     "each empty slot with the usual address for its port (COM1 3F8, COM2 2F8,\n"
@@ -45,9 +47,10 @@ constexpr const char* HelpText =
     "The locale's charset is the one the screens are sent in.\n";
 
 // Standard output may be a full disk or a closed pipe; that is an error too.
-int Print(const char* text)
+int Print(const char* text, const char* more = "")
 {
     std::fputs(text, stdout);
+    std::fputs(more, stdout);
     return std::fclose(stdout) == 0 ? 0 : CannotRun;
 }
 
@@ -90,11 +93,13 @@ int main(int argc, char** argv)
     // argument list is the command line that the DOS program takes.
     if (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
         if (const char* wrong = WrongArgument(argc, argv)) {
-            std::fprintf(stderr, "comtab: %s argument '%s'\nUsage: comtab [--help | --version]\n",
-                         IsOption(wrong) ? "extra" : "unknown", wrong);
+            std::fprintf(stderr, "comtab: %s argument '%s'\n%s", IsOption(wrong) ? "extra" : "unknown", wrong,
+                         UsageText);
             return UsageError;
         }
-        return Print(std::strcmp(argv[1], "--help") == 0 ? HelpText : "comtab " COMTAB_VERSION "\n");
+        if (std::strcmp(argv[1], "--help") == 0)
+            return Print(UsageText, AboutText);
+        return Print("comtab " COMTAB_VERSION "\n");
     }
     LocalText joined;
     if (!JoinArguments(argc, argv, joined)) {
