@@ -86,6 +86,7 @@ void RestoreFromHandler()
 {
     if (RestoreReady) {
         const RestoreBytes& restore = Restore[ActiveRestore];
+        std::atomic_signal_fence(std::memory_order_acquire);
         WriteAll(restore.bytes, restore.length, HandlerWriteWaitMs);
     }
     if (ModesTaken)
@@ -98,14 +99,24 @@ void Wake()
     [[maybe_unused]] ssize_t ignored = write(WakeWrite, &byte, 1);   // a full pipe is awake already
 }
 
-// The signals from outside that restore the terminal and end or stop.
-void AddEndingSignals(sigset_t& set)
+// The signals from outside that restore the terminal and end or stop, and
+// those with the crash signals: what a handler blocks while it runs. Made
+// once before any handler is set, since SIGRTMIN and SIGRTMAX are calls into
+// the C library, which a handler must not make.
+sigset_t EndingSet;
+sigset_t HandlerMask;
+
+void PrepareSignalSets()
 {
+    sigemptyset(&EndingSet);
     for (int s : EndingSignals)
-        sigaddset(&set, s);
+        sigaddset(&EndingSet, s);
     for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
-        sigaddset(&set, s);
-    sigaddset(&set, SIGTSTP);
+        sigaddset(&EndingSet, s);
+    sigaddset(&EndingSet, SIGTSTP);
+    HandlerMask = EndingSet;
+    for (int s : CrashSignals)
+        sigaddset(&HandlerMask, s);
 }
 
 void SetHandler(int signo, void (*handler)(int), int flags)
@@ -115,10 +126,7 @@ void SetHandler(int signo, void (*handler)(int), int flags)
     action.sa_flags = flags;
     // A second signal while one is handled would interleave two restores. A
     // fault in a handler, with its signal blocked, ends the process at once.
-    sigemptyset(&action.sa_mask);
-    AddEndingSignals(action.sa_mask);
-    for (int s : CrashSignals)
-        sigaddset(&action.sa_mask, s);
+    action.sa_mask = HandlerMask;
     sigaction(signo, &action, nullptr);
 }
 
@@ -184,6 +192,7 @@ void HandleUnlessIgnored(int signo)
 // signals always restore the terminal first.
 void InstallHandlers()
 {
+    PrepareSignalSets();
     for (int s : EndingSignals)
         HandleUnlessIgnored(s);
     for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
@@ -200,10 +209,7 @@ void InstallHandlers()
 // still end the process, and it does through their handler.
 void BlockEndingSignals()
 {
-    sigset_t set;
-    sigemptyset(&set);
-    AddEndingSignals(set);
-    sigprocmask(SIG_BLOCK, &set, nullptr);
+    sigprocmask(SIG_BLOCK, &EndingSet, nullptr);
 }
 
 // Raw mode as the terminal's input and output need it here: no line editing,
@@ -283,6 +289,10 @@ void PrepareRestore(int rows)
     else
         length = std::snprintf(restore.bytes, sizeof restore.bytes, "\x1b[m\x1b(B\x1b[%dH\n\x1b[?25h", rows);
     restore.length = length > 0 ? static_cast<std::size_t>(length) : 0;
+    // The bytes and their length before the switch: the compiler may
+    // otherwise move those plain stores past it, and a handler in between
+    // would send the new bytes with an old length.
+    std::atomic_signal_fence(std::memory_order_release);
     ActiveRestore = next;
     RestoreReady = 1;
 }
