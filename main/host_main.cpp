@@ -1,6 +1,7 @@
 // The host program's entry: its own options, the unattended actions of any
 // other command line, or the terminal and then the utility itself, which
 // never returns.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -85,6 +86,17 @@ bool JoinArguments(int argc, char** argv, Text& tail)
     return true;
 }
 
+// The exit status stays the command line's own (the slots filled), since
+// the table is written whatever becomes of the listing; a listing that
+// could not be written (a full disk, a closed pipe) is said on stderr.
+int RunUnattended(const CommandTail& tail)
+{
+    const int status = RunCommandLine(tail);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        std::fprintf(stderr, "comtab: cannot write the listing: %s\n", std::strerror(errno));
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -110,7 +122,7 @@ int main(int argc, char** argv)
     tail.bytes = joined.bytes;
     tail.length = joined.length;
     if (HasArguments(tail))
-        return RunCommandLine(tail);
+        return RunUnattended(tail);
     if (!StartTerminalConsole())
         return CannotRun;
     RunUtility();

@@ -42,6 +42,20 @@ CASES = [
 ]
 
 
+def listing_to_a_full_disk(comtab):
+    """A listing that cannot be written is said on stderr; the status stays
+    the slots filled, since the table was written all the same."""
+    failures = 0
+    for arguments, status in [(["/L"], 0), (["/F"], 2)]:
+        with open("/dev/full", "wb") as full:
+            r = subprocess.run([comtab, *arguments], stdout=full, stderr=subprocess.PIPE, timeout=10,
+                               stdin=subprocess.DEVNULL, start_new_session=True, env=dict(os.environ, TERM="dumb"))
+        if r.returncode != status or r.stderr != b"comtab: cannot write the listing: No space left on device\n":
+            print(f"FAIL {arguments!r} > /dev/full: status {r.returncode}, stderr {r.stderr!r}")
+            failures += 1
+    return failures
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -56,7 +70,8 @@ def main():
         if r.returncode != status or r.stdout.decode("latin-1") != out or not err_ok:
             print(f"FAIL {arguments!r}: status {r.returncode}, stdout {r.stdout!r}, stderr {r.stderr!r}")
             failures += 1
-    print(f"{len(CASES)} argument lists, {failures} failed")
+    failures += listing_to_a_full_disk(sys.argv[1])
+    print(f"{len(CASES)} argument lists and a full disk, {failures} failed")
     return 1 if failures else 0
 
 
