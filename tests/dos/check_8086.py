@@ -40,6 +40,7 @@ IMUL_IMMEDIATE = "imul immediate"
 SHIFT_IMMEDIATE = "shift or rotate by an immediate count"
 ENTER_LEAVE = "enter or leave"
 BOUND = "bound"
+ARPL = "arpl (the 286's protected mode)"
 INS_OUTS = "ins or outs"
 UNDECODED = "bytes objdump cannot decode"
 
@@ -47,7 +48,7 @@ UNDECODED = "bytes objdump cannot decode"
 PREFIXES_8086 = {0xF0, 0xF2, 0xF3, 0x26, 0x2E, 0x36, 0x3E}
 LATER_PREFIXES = {0x66: OPERAND_SIZE, 0x67: ADDRESS_SIZE, 0x64: FS_GS_PREFIX, 0x65: FS_GS_PREFIX}
 LATER_OPCODES = {
-    0x0F: TWO_BYTE, 0x60: PUSHA_POPA, 0x61: PUSHA_POPA, 0x62: BOUND,
+    0x0F: TWO_BYTE, 0x60: PUSHA_POPA, 0x61: PUSHA_POPA, 0x62: BOUND, 0x63: ARPL,
     0x68: PUSH_IMMEDIATE, 0x6A: PUSH_IMMEDIATE, 0x69: IMUL_IMMEDIATE, 0x6B: IMUL_IMMEDIATE,
     0x6C: INS_OUTS, 0x6D: INS_OUTS, 0x6E: INS_OUTS, 0x6F: INS_OUTS,
     0xC0: SHIFT_IMMEDIATE, 0xC1: SHIFT_IMMEDIATE, 0xC8: ENTER_LEAVE, 0xC9: ENTER_LEAVE,
@@ -74,7 +75,7 @@ SELF_TEST = [
     ("69 C0 34 12", {IMUL_IMMEDIATE}), ("6B DB 05", {IMUL_IMMEDIATE}),
     ("C1 E0 04", {SHIFT_IMMEDIATE}), ("C0 E8 02", {SHIFT_IMMEDIATE}),
     ("C8 04 00 00", {ENTER_LEAVE}), ("C9", {ENTER_LEAVE}),
-    ("62 07", {BOUND}),
+    ("62 07", {BOUND}), ("63 C3", {ARPL}),
     ("6C", {INS_OUTS}), ("6D", {INS_OUTS}), ("6E", {INS_OUTS}), ("F3 6F", {INS_OUTS}),
     ("8E C0", set()),                             # mov es, ax
     ("8C D8", set()),                             # mov ax, ds
