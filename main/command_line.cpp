@@ -3,10 +3,10 @@
 #include "main/command_line.h"
 
 #include "kit/hex_text.h"
+#include "ports/port_table.h"
 
 namespace {
 
-const std::int16_t SlotCount = 4;
 const std::uint16_t MaxAddressDigits = 4;
 
 const char UnknownSwitch[] = "unknown switch";

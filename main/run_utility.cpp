@@ -21,7 +21,6 @@ enum Colour {
     Grey = 7,
 };
 
-const std::int16_t SlotCount = 4;
 
 const char SurveyTitle[] = "BIOS Address of COM Port(s)";
 const char SurveyLineStart[] = "COM Port";

@@ -6,7 +6,6 @@
 #include "ports/port_table.h"
 
 namespace {
-const std::int16_t SlotCount = 4;
 const char SlotName[] = "COM0 ";
 const char EmptySlot[] = "none";
 const char WrittenMark[] = " (written)";

@@ -6,7 +6,6 @@
 
 namespace {
 
-const std::int16_t SlotCount = 4;
 
 // The standard texts only: every byte is a hex digit.
 std::int16_t ReadHex(const char* digits)

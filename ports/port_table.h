@@ -6,9 +6,12 @@
 
 #include "kit/text.h"
 
+// COM1 to COM4: the table's four slots.
+const std::int16_t SlotCount = 4;
+
 // Indexed 1 to 4 by COM number; element 0 is unused. A slot is taken over
 // bit for bit, so FF FF reads as -1.
-typedef std::int16_t PortAddress[5];
+typedef std::int16_t PortAddress[SlotCount + 1];
 
 void ReadPortTable(PortAddress& portAddress);
 
@@ -17,14 +20,14 @@ void PokeWord(std::int16_t offset, std::int16_t value);
 
 // The conventional base address of each slot (COM1 3F8, COM2 2F8, COM3 3E8,
 // COM4 2E8) as upper-case hex digits, indexed 1 to 4 by COM number; "" at 0.
-extern const char* const StandardTexts[5];
+extern const char* const StandardTexts[SlotCount + 1];
 
 // A slot's StandardTexts entry as a text; empty for any slot but 1 to 4.
 // Inline: the DOS program never asks for it, and then carries none of it.
 inline Text StandardAddress(std::int16_t slot)
 {
     LocalText text;
-    if (slot >= 1 && slot <= 4)
+    if (slot >= 1 && slot <= SlotCount)
         Append(text, StandardTexts[slot]);
     return text;
 }

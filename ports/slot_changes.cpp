@@ -3,10 +3,6 @@
 
 #include "ports/port_table.h"
 
-namespace {
-const std::int16_t SlotCount = 4;
-}
-
 std::int16_t ApplySlotChanges(const SlotChanges& changes, std::uint16_t& writtenSlots)
 {
     PortAddress portAddress;

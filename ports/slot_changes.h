@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+#include "ports/port_table.h"
+
 // In a set of slots, bit k (the value 1 << k) stands for slot k, 1 to 4.
 struct SlotChanges {
     std::uint16_t givenSlots;   // the slots with an address of their own
-    std::int16_t address[5];    // that address, indexed 1 to 4 by COM number
+    PortAddress address;        // that address, indexed 1 to 4 by COM number
     bool fill;
 };
 
