@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "kit/hex_text.h"
 #include "main/command_tail.h"
 #include "main/run_command_line.h"
 #include "ports/bda_host.h"
@@ -21,17 +22,6 @@
 #include "tests/support/test_streams.h"
 
 namespace {
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 bool ParsePrefix(const char* text, unsigned char prefix[PrefixTailSize])
 {
@@ -41,9 +31,11 @@ bool ParsePrefix(const char* text, unsigned char prefix[PrefixTailSize])
             ++c;
             continue;
         }
-        if (count == PrefixTailSize || HexValue(c[0]) < 0 || c[1] == 0 || HexValue(c[1]) < 0)
+        const std::int16_t high = HexDigitValue(static_cast<unsigned char>(c[0]));
+        const std::int16_t low = c[1] == 0 ? -1 : HexDigitValue(static_cast<unsigned char>(c[1]));
+        if (count == PrefixTailSize || high < 0 || low < 0)
             return false;
-        prefix[count++] = static_cast<unsigned char>(HexValue(c[0]) << 4 | HexValue(c[1]));
+        prefix[count++] = static_cast<unsigned char>(high << 4 | low);
         c += 2;
     }
     return count == PrefixTailSize;
