@@ -517,13 +517,18 @@ def main():
     if options.out:
         os.makedirs(options.out, exist_ok=True)
 
+    return run_in_parallel(options, lambda run: run_one(options, scenarios, run), runs, "DOSBox runs")
+
+
+def run_in_parallel(options, run, items, what):
+    """Runs each item, prints each report and a summary; 1 when any failed."""
     started = time.monotonic()
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
-        results = list(pool.map(lambda run: run_one(options, scenarios, run), runs))
+        results = list(pool.map(run, items))
     for _, report in results:
         print(report)
     failed = sum(1 for passed, _ in results if not passed)
-    print(f"{len(runs)} DOSBox runs of {options.program} ({os.path.getsize(options.program)} bytes), "
+    print(f"{len(results)} {what} of {options.program} ({os.path.getsize(options.program)} bytes), "
           f"{failed} failed, {time.monotonic() - started:.1f} s wall time")
     return 1 if failed else 0
 
@@ -537,15 +542,8 @@ def run_command_lines(options):
     if not os.access(options.command_tool, os.X_OK):
         print(f"{options.command_tool} not found (build the host side first)", file=sys.stderr)
         return 2
-    started = time.monotonic()
-    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
-        results = list(pool.map(lambda name: run_command_case(options, cases, name), cases))
-    for _, report in results:
-        print(report)
-    failed = sum(1 for passed, _ in results if not passed)
-    print(f"{len(cases)} DOSBox command-line runs of {options.program} ({os.path.getsize(options.program)} bytes), "
-          f"{failed} failed, {time.monotonic() - started:.1f} s wall time")
-    return 1 if failed else 0
+    return run_in_parallel(options, lambda name: run_command_case(options, cases, name), cases,
+                           "DOSBox command-line runs")
 
 
 if __name__ == "__main__":

@@ -101,17 +101,24 @@ def cpu_seconds(pid):
         return int(f.read().split()[0]) / 1e9
 
 
-def idle_cpu(argv, seconds=5.0):
+def idle_rate(argv, count, seconds):
+    """How fast count(pid) grows, per second, while the program waits at its
+    first prompt with nothing typed."""
     pid, fd, _ = spawn(argv)
     first_frame(fd)
-    before, start = cpu_seconds(pid), time.monotonic()
+    before, start = count(pid), time.monotonic()
     while time.monotonic() - start < seconds:
         if select.select([fd], [], [], 0.5)[0]:
             os.read(fd, 65536)
-    used = cpu_seconds(pid) - before
+    grown = count(pid) - before
     elapsed = time.monotonic() - start
     stop(pid, fd)
-    return 100.0 * used / elapsed
+    return grown / elapsed
+
+
+def idle_cpu(argv, seconds=5.0):
+    """Per cent of one core."""
+    return 100.0 * idle_rate(argv, cpu_seconds, seconds)
 
 
 def voluntary_switches(pid):
@@ -125,16 +132,7 @@ def voluntary_switches(pid):
 def idle_wakeups(argv, seconds=10.0):
     """Wake-ups per second at the first prompt: each time the process gave up
     the processor of its own accord, it had been woken before."""
-    pid, fd, _ = spawn(argv)
-    first_frame(fd)
-    before, start = voluntary_switches(pid), time.monotonic()
-    while time.monotonic() - start < seconds:
-        if select.select([fd], [], [], 0.5)[0]:
-            os.read(fd, 65536)
-    woke = voluntary_switches(pid) - before
-    elapsed = time.monotonic() - start
-    stop(pid, fd)
-    return woke / elapsed
+    return idle_rate(argv, voluntary_switches, seconds)
 
 
 def time_to_frame(programs, runs=20):
