@@ -78,6 +78,8 @@ void ResetScreen(PcScreen& screen)
     screen.column = 1;
     screen.cursorStart = 6;
     screen.cursorEnd = 7;
+    screen.foundStart = screen.cursorStart;
+    screen.foundEnd = screen.cursorEnd;
     screen.bells = 0;
 }
 

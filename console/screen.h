@@ -22,6 +22,8 @@ struct PcScreen {
     std::int16_t column;
     unsigned char cursorStart;   // scan lines; bit 0x20 of the start hides it
     unsigned char cursorEnd;
+    unsigned char foundStart;    // the shape at the reset, which the end puts back
+    unsigned char foundEnd;
     unsigned long bells;         // every bell rung since the reset
 };
 
@@ -32,3 +34,11 @@ extern PcScreen EmulatedScreen;
 void ResetScreen(PcScreen& screen);
 
 inline bool CursorHidden(const PcScreen& screen) { return (screen.cursorStart & 0x20) != 0; }
+
+// Every way out puts the cursor shape back as the program found it, as the
+// PC backend does, so that the prompt after the program has a cursor.
+inline void RestoreFoundCursor(PcScreen& screen)
+{
+    screen.cursorStart = screen.foundStart;
+    screen.cursorEnd = screen.foundEnd;
+}

@@ -1,7 +1,11 @@
-// WaitForKey and ChooseKey: flush, wait, Esc ends the program.
+// WaitForKey and ChooseKey: flush, wait, Esc or Ctrl-C ends the program.
 //
 // The waits are plain polling loops, as on DOS where nothing else runs;
 // a backend that shares its processor lets PollKey itself block briefly.
+//
+// Ctrl-C (and a break, which the PC console reads as Ctrl-C) ends the
+// program as Esc does: left to DOS, a break would end it half-way, with
+// the cursor hidden. Typed ahead, it is dropped as Esc is.
 #include "kit/prompt.h"
 
 #include "console/console.h"
@@ -11,6 +15,7 @@ Text LastKey;
 namespace {
 
 const unsigned char EscByte = 27;
+const unsigned char CtrlCByte = 3;
 
 // The key that WaitForKey reads, at module level: on the stack it would cost
 // the 8086 build a frame and a constructor call.
@@ -25,10 +30,10 @@ void ReadFreshKey(Text& key)
     } while (key.length == 0);
 }
 
-// Only the one-byte key 27 is Esc; an extended key 0,27 is not.
+// Only the one-byte keys are Esc and Ctrl-C; an extended key 0,27 is not.
 void EndOnEsc(const Text& key)
 {
-    if (key.length == 1 && key.bytes[0] == EscByte)
+    if (key.length == 1 && (key.bytes[0] == EscByte || key.bytes[0] == CtrlCByte))
         EndProgram();
 }
 

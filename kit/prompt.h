@@ -1,5 +1,6 @@
 // Single-key prompts. Both throw away keys typed ahead, wait for a fresh key
-// and end the program on Esc; neither draws, echoes or moves the cursor.
+// and end the program on Esc or Ctrl-C; neither draws, echoes or moves the
+// cursor.
 #pragma once
 
 #include <cstdint>

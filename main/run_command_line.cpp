@@ -2,6 +2,7 @@
 #include "main/run_command_line.h"
 
 #include "main/command_line.h"
+#include "main/error_line.h"
 #include "main/slot_listing.h"
 #include "main/stream_lines.h"
 #include "ports/slot_changes.h"
@@ -9,7 +10,6 @@
 namespace {
 
 const std::uint8_t RefusedStatus = 255;
-const char ProgramName[] = "comtab: ";
 const char ArgumentStart[] = ": ";
 const std::uint16_t MaxMessageLength = 200;
 
@@ -37,8 +37,7 @@ void WriteUsage()
 // room in the text for the line end.
 void WriteProblem(const CommandProblem& problem)
 {
-    Assign(OutputLine, ProgramName);
-    Append(OutputLine, problem.reason);
+    StartErrorLine(OutputLine, problem.reason);
     Append(OutputLine, ArgumentStart);
     const unsigned char* const end = problem.argument + problem.length;
     for (const unsigned char* next = problem.argument; next < end && OutputLine.length < MaxMessageLength; ++next) {
@@ -69,6 +68,6 @@ std::uint8_t RunCommandLine(const CommandTail& tail)
     std::uint16_t writtenSlots;
     const std::int16_t filled = ApplySlotChanges(request.changes, writtenSlots);
     if (request.quietArgument == 0)
-        WriteSlotListing(writtenSlots);
+        WriteSlotListing(writtenSlots, request.changes.fill);
     return static_cast<std::uint8_t>(filled);
 }

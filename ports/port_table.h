@@ -32,5 +32,11 @@ inline Text StandardAddress(std::int16_t slot)
     return text;
 }
 
+// The value of StandardAddress(slot), 1 to 4.
+std::int16_t StandardValue(std::int16_t slot);
+
+// The first slot that holds value, 0 for none.
+std::int16_t SlotHolding(const PortAddress& portAddress, std::int16_t value);
+
 // Writes StandardAddress(slot) into the slot; nothing for a slot outside 1 to 4.
 void FillSlot(std::int16_t slot);

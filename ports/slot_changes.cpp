@@ -5,20 +5,25 @@
 
 std::int16_t ApplySlotChanges(const SlotChanges& changes, std::uint16_t& writtenSlots)
 {
+    // The table as the given addresses leave it. The fills need not be
+    // added: each writes a different standard address.
     PortAddress portAddress;
     ReadPortTable(portAddress);
+    std::uint16_t bit = 2;
+    for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1))
+        if (changes.givenSlots & bit)
+            portAddress[k] = changes.address[k];
+
     std::int16_t filled = 0;
     writtenSlots = 0;
-    std::uint16_t bit = 2;
+    bit = 2;
     for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
-        const bool given = (changes.givenSlots & bit) != 0;
-        const std::int16_t value = given ? changes.address[k] : portAddress[k];
         // A slot emptied and then filled is written once, with its fill.
-        if (changes.fill && value == 0) {
+        if (changes.fill && portAddress[k] == 0 && SlotHolding(portAddress, StandardValue(k)) == 0) {
             FillSlot(k);
             ++filled;
-        } else if (given) {
-            PokeWord(static_cast<std::int16_t>(2 * (k - 1)), value);
+        } else if (changes.givenSlots & bit) {
+            PokeWord(static_cast<std::int16_t>(2 * (k - 1)), portAddress[k]);
         } else {
             continue;
         }

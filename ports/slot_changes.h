@@ -1,5 +1,6 @@
 // The table as a command line changes it: addresses given for some slots,
-// then the slots that are empty after those get their standard address.
+// then the slots that are empty after those get their standard address,
+// unless another slot already holds it.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,8 @@ struct SlotChanges {
 
 // Reads the table once, then writes each slot that changes, in ascending
 // order, once: through PokeWord for a given address, through FillSlot for
-// a fill. writtenSlots gets the slots written; returns how many of them
-// the fill wrote.
+// a fill. A fill whose standard address another slot holds (after the
+// given addresses) is left out, so that two COM numbers never name one
+// port: a BIOS that found one card at 2F8 may list it as COM1. writtenSlots
+// gets the slots written; returns how many of them the fill wrote.
 std::int16_t ApplySlotChanges(const SlotChanges& changes, std::uint16_t& writtenSlots);

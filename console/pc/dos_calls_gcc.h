@@ -17,12 +17,25 @@ inline std::uint16_t DosDirectConsoleInput()
     return ax;
 }
 
-// Function 40h: count bytes from buffer to the handle. Neither an error nor
-// a short write is looked at: a full disk loses the rest of the listing.
-inline void DosWriteHandle(std::uint16_t handle, const void* buffer, std::uint16_t count)
+// Function 40h: count bytes from buffer to the handle; the bytes DOS says
+// it wrote, 0 when it refused (carry set). A full disk writes fewer.
+inline std::uint16_t DosWriteHandle(std::uint16_t handle, const void* buffer, std::uint16_t count)
 {
     std::uint16_t ax = 0x4000;
-    asm volatile("int $0x21" : "+a"(ax) : "b"(handle), "c"(count), "d"(buffer) : "memory");
+    bool failed;
+    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "b"(handle), "c"(count), "d"(buffer) : "memory");
+    return failed ? 0 : ax;
+}
+
+// Function 4400h: the handle's device information word (bit 7 a device,
+// bit 0 the console's input), 0 when DOS refuses the handle.
+inline std::uint16_t DosDeviceInformation(std::uint16_t handle)
+{
+    std::uint16_t ax = 0x4400;
+    std::uint16_t information;
+    bool failed;
+    asm volatile("int $0x21" : "+a"(ax), "=d"(information), "=@ccc"(failed) : "b"(handle));
+    return failed ? 0 : information;
 }
 
 // The program segment prefix: a .COM runs with DS on it, so it starts at

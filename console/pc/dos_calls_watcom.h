@@ -12,10 +12,18 @@ std::uint16_t DosDirectConsoleInput();
 #pragma aux DosDirectConsoleInput = "mov ah,6" "mov dl,0FFh" "int 21h" "lahf" \
     __value [__ax] __modify [__dl]
 
-// Function 40h: count bytes from buffer to the handle. Neither an error nor
-// a short write is looked at: a full disk loses the rest of the listing.
-void DosWriteHandle(std::uint16_t handle, const void* buffer, std::uint16_t count);
-#pragma aux DosWriteHandle = "mov ah,40h" "int 21h" __parm [__bx] [__dx] [__cx] __modify [__ax]
+// Function 40h: count bytes from buffer to the handle; the bytes DOS says
+// it wrote, 0 when it refused (carry set, which SBB turns into a mask). A
+// full disk writes fewer.
+std::uint16_t DosWriteHandle(std::uint16_t handle, const void* buffer, std::uint16_t count);
+#pragma aux DosWriteHandle = "mov ah,40h" "int 21h" "sbb cx,cx" "not cx" "and ax,cx" \
+    __parm [__bx] [__dx] [__cx] __value [__ax] __modify [__cx]
+
+// Function 4400h: the handle's device information word (bit 7 a device,
+// bit 0 the console's input), 0 when DOS refuses the handle.
+std::uint16_t DosDeviceInformation(std::uint16_t handle);
+#pragma aux DosDeviceInformation = "mov ax,4400h" "int 21h" "sbb cx,cx" "not cx" "and dx,cx" \
+    __parm [__bx] __value [__dx] __modify [__ax __cx]
 
 // The program segment prefix: a .COM runs with DS on it, so it starts at
 // offset 0 (dos_calls_gcc.h says why this is code).

@@ -3,10 +3,12 @@
 // screen's last row. video_bios_watcom.h has the same functions for
 // Open Watcom.
 //
-// All work on display page 0, the page DOS leaves active. Rows and columns
-// are the BIOS's, counted from 0, and travel as the BIOS takes them: a
-// position as one word with the row in the high byte, a cursor shape as one
-// word with the start line in the high byte.
+// Every service that takes a display page is given the page the program
+// found active: cursor moves and cell writes on any other page would go
+// where nobody looks. Rows and columns are the BIOS's, counted from 0, and
+// travel as the BIOS takes them: a position as one word with the row in
+// the high byte, a cursor shape as one word with the start line in the
+// high byte.
 //
 // The function number is loaded inside each template as a byte: the
 // compiler would load it as a 32-bit constant, which costs more in 16-bit
@@ -25,31 +27,31 @@ inline void VideoSetCursorShape(std::uint16_t shape)
 }
 
 // AH=02h.
-inline void VideoSetCursorPosition(std::uint16_t position)
+inline void VideoSetCursorPosition(std::uint16_t position, std::uint8_t page)
 {
-    asm volatile("movb $0x02, %%ah\n\txorb %%bh, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
-                 : : "d"(position) : "ax", "bx");
+    asm volatile("movb $0x02, %%ah\n\tmovb %b1, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
+                 : : "d"(position), "q"(page) : "ax", "bx");
 }
 
 // AH=03h gives both position (DX) and shape (CX); each is asked for alone.
-inline std::uint16_t VideoReadCursorPosition()
+inline std::uint16_t VideoReadCursorPosition(std::uint8_t page)
 {
     std::uint16_t position;
-    asm volatile("movb $0x03, %%ah\n\txorb %%bh, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
-                 : "=d"(position) : : "ax", "bx", "cx");
+    asm volatile("movb $0x03, %%ah\n\tmovb %b1, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
+                 : "=d"(position) : "q"(page) : "ax", "bx", "cx");
     return position;
 }
 
-inline std::uint16_t VideoReadCursorShape()
+inline std::uint16_t VideoReadCursorShape(std::uint8_t page)
 {
     std::uint16_t shape;
-    asm volatile("movb $0x03, %%ah\n\txorb %%bh, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
-                 : "=c"(shape) : : "ax", "bx", "dx");
+    asm volatile("movb $0x03, %%ah\n\tmovb %b1, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
+                 : "=c"(shape) : "q"(page) : "ax", "bx", "dx");
     return shape;
 }
 
-// AH=06h with AL=0: blanks the window from the top left corner to
-// lowerRight in the given attribute.
+// AH=06h with AL=0: blanks the window of the active page from the top left
+// corner to lowerRight in the given attribute.
 inline void VideoClearWindow(std::uint8_t attribute, std::uint16_t lowerRight)
 {
     asm volatile("movw $0x0600, %%ax\n\txorw %%cx, %%cx\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
@@ -58,30 +60,31 @@ inline void VideoClearWindow(std::uint8_t attribute, std::uint16_t lowerRight)
 
 // AH=08h: the character in the low byte and its attribute in the high byte,
 // at the cursor.
-inline std::uint16_t VideoReadCharAndAttribute()
+inline std::uint16_t VideoReadCharAndAttribute(std::uint8_t page)
 {
     std::uint16_t cell;
-    asm volatile("movb $0x08, %%ah\n\txorb %%bh, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
-                 : "=a"(cell) : : "bx");
+    asm volatile("movb $0x08, %%ah\n\tmovb %b1, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
+                 : "=a"(cell) : "q"(page) : "bx");
     return cell;
 }
 
 // AH=09h, one cell: character and attribute at the cursor, which stays.
-inline void VideoWriteCharAndAttribute(std::uint8_t character, std::uint8_t attribute)
+inline void VideoWriteCharAndAttribute(std::uint8_t character, std::uint8_t attribute, std::uint8_t page)
 {
     std::uint16_t ax;
-    asm volatile("movb $0x09, %%ah\n\tmovb %b2, %%bl\n\txorb %%bh, %%bh\n\tmovw $1, %%cx\n\t"
-                 "push %%bp\n\tint $0x10\n\tpop %%bp"
-                 : "=a"(ax) : "0"(character), "q"(attribute) : "bx", "cx");
+    asm volatile("movb $0x09, %%ah\n\tmovw $1, %%cx\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
+                 : "=a"(ax)
+                 : "0"(character), "b"(static_cast<std::uint16_t>(page << 8 | attribute))
+                 : "cx");
 }
 
 // AH=0Eh: the character into the cell keeping its attribute, the cursor one
 // on; CR, LF, BS and BEL act instead of being shown.
-inline void VideoTeletype(std::uint8_t character)
+inline void VideoTeletype(std::uint8_t character, std::uint8_t page)
 {
     std::uint16_t ax;
-    asm volatile("movb $0x0E, %%ah\n\txorb %%bh, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
-                 : "=a"(ax) : "0"(character) : "bx");
+    asm volatile("movb $0x0E, %%ah\n\tmovb %b2, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
+                 : "=a"(ax) : "0"(character), "q"(page) : "bx");
 }
 
 // AH=0Fh: the mode in the low byte, its number of columns in the high byte.
@@ -90,6 +93,14 @@ inline std::uint16_t VideoReadMode()
     std::uint16_t ax;
     asm volatile("movb $0x0F, %%ah\n\tpush %%bp\n\tint $0x10\n\tpop %%bp" : "=a"(ax) : : "bx");
     return ax;
+}
+
+// The same call's BH: the active display page.
+inline std::uint8_t VideoActivePage()
+{
+    std::uint16_t bx;
+    asm volatile("movb $0x0F, %%ah\n\tpush %%bp\n\tint $0x10\n\tpop %%bp" : "=b"(bx) : : "ax");
+    return static_cast<std::uint8_t>(bx >> 8);
 }
 
 // AH=12h BL=10h, the EGA information request: BL comes back as 10h from a

@@ -3,11 +3,12 @@
 // the compiler pastes in at each call with its arguments already in the
 // registers the BIOS reads.
 //
-// All work on display page 0, the page DOS leaves active. Rows and columns
-// are the BIOS's, counted from 0; a position is one word with the row in
-// the high byte, a cursor shape one word with the start line in the high
-// byte. BP is saved around every call since some BIOSes, the first PC's
-// among them, destroy it when they scroll, and a teletype write can scroll.
+// Every service that takes a display page is given the page the program
+// found active (video_bios_gcc.h says why). Rows and columns are the
+// BIOS's, counted from 0; a position is one word with the row in the high
+// byte, a cursor shape one word with the start line in the high byte. BP is
+// saved around every call since some BIOSes, the first PC's among them,
+// destroy it when they scroll, and a teletype write can scroll.
 #pragma once
 
 #include <cstdint>
@@ -18,46 +19,51 @@ void VideoSetCursorShape(std::uint16_t shape);
     __parm [__cx] __modify [__ax]
 
 // AH=02h.
-void VideoSetCursorPosition(std::uint16_t position);
-#pragma aux VideoSetCursorPosition = "mov ah,2" "xor bh,bh" "push bp" "int 10h" "pop bp" \
-    __parm [__dx] __modify [__ax __bh]
+void VideoSetCursorPosition(std::uint16_t position, std::uint8_t page);
+#pragma aux VideoSetCursorPosition = "mov ah,2" "push bp" "int 10h" "pop bp" \
+    __parm [__dx] [__bh] __modify [__ax]
 
 // AH=03h gives both position (DX) and shape (CX); each is asked for alone.
-std::uint16_t VideoReadCursorPosition();
-#pragma aux VideoReadCursorPosition = "mov ah,3" "xor bh,bh" "push bp" "int 10h" "pop bp" \
-    __value [__dx] __modify [__ax __bh __cx]
+std::uint16_t VideoReadCursorPosition(std::uint8_t page);
+#pragma aux VideoReadCursorPosition = "mov ah,3" "push bp" "int 10h" "pop bp" \
+    __parm [__bh] __value [__dx] __modify [__ax __cx]
 
-std::uint16_t VideoReadCursorShape();
-#pragma aux VideoReadCursorShape = "mov ah,3" "xor bh,bh" "push bp" "int 10h" "pop bp" \
-    __value [__cx] __modify [__ax __bh __dx]
+std::uint16_t VideoReadCursorShape(std::uint8_t page);
+#pragma aux VideoReadCursorShape = "mov ah,3" "push bp" "int 10h" "pop bp" \
+    __parm [__bh] __value [__cx] __modify [__ax __dx]
 
-// AH=06h with AL=0: blanks the window from the top left corner to
-// lowerRight in the given attribute.
+// AH=06h with AL=0: blanks the window of the active page from the top left
+// corner to lowerRight in the given attribute.
 void VideoClearWindow(std::uint8_t attribute, std::uint16_t lowerRight);
 #pragma aux VideoClearWindow = "mov ax,0600h" "xor cx,cx" "push bp" "int 10h" "pop bp" \
     __parm [__bh] [__dx] __modify [__ax __cx]
 
 // AH=08h: the character in the low byte and its attribute in the high byte,
 // at the cursor.
-std::uint16_t VideoReadCharAndAttribute();
-#pragma aux VideoReadCharAndAttribute = "mov ah,8" "xor bh,bh" "push bp" "int 10h" "pop bp" \
-    __value [__ax] __modify [__bh]
+std::uint16_t VideoReadCharAndAttribute(std::uint8_t page);
+#pragma aux VideoReadCharAndAttribute = "mov ah,8" "push bp" "int 10h" "pop bp" \
+    __parm [__bh] __value [__ax]
 
 // AH=09h, one cell: character and attribute at the cursor, which stays.
-void VideoWriteCharAndAttribute(std::uint8_t character, std::uint8_t attribute);
-#pragma aux VideoWriteCharAndAttribute = "mov ah,9" "xor bh,bh" "mov cx,1" "push bp" "int 10h" "pop bp" \
-    __parm [__al] [__bl] __modify [__ah __bh __cx]
+void VideoWriteCharAndAttribute(std::uint8_t character, std::uint8_t attribute, std::uint8_t page);
+#pragma aux VideoWriteCharAndAttribute = "mov ah,9" "mov cx,1" "push bp" "int 10h" "pop bp" \
+    __parm [__al] [__bl] [__bh] __modify [__ah __cx]
 
 // AH=0Eh: the character into the cell keeping its attribute, the cursor one
 // on; CR, LF, BS and BEL act instead of being shown.
-void VideoTeletype(std::uint8_t character);
-#pragma aux VideoTeletype = "mov ah,0Eh" "xor bh,bh" "push bp" "int 10h" "pop bp" \
-    __parm [__al] __modify [__ax __bh]
+void VideoTeletype(std::uint8_t character, std::uint8_t page);
+#pragma aux VideoTeletype = "mov ah,0Eh" "push bp" "int 10h" "pop bp" \
+    __parm [__al] [__bh] __modify [__ax]
 
 // AH=0Fh: the mode in the low byte, its number of columns in the high byte.
 std::uint16_t VideoReadMode();
 #pragma aux VideoReadMode = "mov ah,0Fh" "push bp" "int 10h" "pop bp" \
     __value [__ax] __modify [__bh]
+
+// The same call's BH: the active display page.
+std::uint8_t VideoActivePage();
+#pragma aux VideoActivePage = "mov ah,0Fh" "push bp" "int 10h" "pop bp" \
+    __value [__bh] __modify [__ax __bl]
 
 // AH=12h BL=10h, the EGA information request: BL comes back as 10h from a
 // BIOS without EGA support, which leaves it as it was.

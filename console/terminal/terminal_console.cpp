@@ -203,6 +203,7 @@ Text PollKey()
 
 void EndProgram()
 {
+    RestoreFoundCursor(EmulatedScreen);
     std::string bytes;
     Writer->Render(EmulatedScreen, bytes, false);
     ReleaseTerminal(bytes, 0);

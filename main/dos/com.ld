@@ -29,7 +29,14 @@ SECTIONS
         *(.bss .bss.*)
         *(COMMON)
         __bss_end = .;
+        /* The program's own stack, above its zeroed data: the start-up
+           code puts SP at its top once it knows the block DOS gave holds
+           it all. */
+        . = ALIGN(2);
+        . += 2048;
+        __program_end = .;
     }
+    __program_paragraphs = (__program_end + 15) / 16;
     /DISCARD/ : {
         *(.eh_frame*)
         *(.comment)
@@ -37,5 +44,4 @@ SECTIONS
     }
 }
 
-/* The stack grows down from the top of the 64 KB segment. */
-ASSERT(__bss_end <= 0xF000, "the program leaves too little of its segment for the stack")
+ASSERT(__program_end <= 0x10000, "the program and its stack do not fit in one 64 KB segment")

@@ -4,8 +4,13 @@
 ; and data, so that every offset the compiler writes is an offset in that
 ; one segment. The segments are named here in the order they are laid out:
 ; code, constants, data, then .bss, which the file leaves out and this code
-; zeroes. No static constructor is run: the program has none, and the link
-; fails should a module ask for one (cmake/no-static-constructors.cmake).
+; zeroes, and the program's own stack. No static constructor is run: the
+; program has none, and the link fails should a module ask for one
+; (cmake/no-static-constructors.cmake).
+;
+; Nothing is pushed and nothing is zeroed before the memory DOS gave the
+; program is known to hold it all, up to ProgramEnd: a parent may give a
+; .COM less than 64 KB and still start it with SP at FFFE, past its block.
         .8086
 
 DGROUP  group _TEXT, CONST, CONST2, _DATA, _BSS, BSSEND
@@ -23,9 +28,16 @@ _DATA   segment byte public 'DATA'
 _DATA   ends
 _BSS    segment word public 'BSS'
 BssStart label byte
+        public  _DosBreakSeen
+_DosBreakSeen db ?
 _BSS    ends
-BSSEND  segment byte public 'BSS'
+; The stack follows the zeroed data, which ends at BssLimit; it needs no
+; zeroing of its own.
+BSSEND  segment word public 'BSS'
 BssLimit  label byte
+        db      2048 dup (?)
+        public  ProgramEnd
+ProgramEnd label word
 BSSEND  ends
 
         extrn   DosMain_ : near
@@ -34,13 +46,56 @@ _TEXT   segment
         assume  cs:DGROUP, ds:DGROUP, es:DGROUP, ss:DGROUP
         org     100h
 start:
+        ; The block runs from our PSP (CS) to the segment at PSP offset 2.
+        mov     bx, ds:[2]
+        mov     ax, cs
+        sub     bx, ax
+        cmp     bx, 1000h
+        jae     Enough
+        mov     ax, offset DGROUP:ProgramEnd + 15
+        mov     cl, 4
+        shr     ax, cl
+        cmp     bx, ax
+        jb      NotEnoughMemory
+Enough:
+        mov     sp, offset DGROUP:ProgramEnd
         cld
         mov     di, offset DGROUP:BssStart
         mov     cx, offset DGROUP:BssLimit
         sub     cx, di
         xor     al, al
         rep     stosb
+        ; Function 25h: INT 23h, the break DOS reports, to our handler; DOS
+        ; puts the previous handler back from the PSP when the program ends.
+        mov     ax, 2523h
+        mov     dx, offset DGROUP:BreakHandler
+        int     21h
         jmp     DosMain_
+
+; The stack for the one message goes in the PSP's command tail, which is
+; inside the block whatever its size, and which is no longer needed.
+NotEnoughMemory:
+        mov     sp, 100h
+        mov     ah, 40h
+        mov     bx, 2
+        mov     cx, NotEnoughMemoryEnd - NotEnoughMemoryText
+        mov     dx, offset DGROUP:NotEnoughMemoryText
+        int     21h
+        mov     ax, 4CFFh
+        int     21h
+
+; A break only leaves its mark: the full-screen program's key wait reads it
+; as Ctrl-C, and a command line goes on. Reached through CS, since DOS does
+; not promise DS at a break.
+BreakHandler:
+        mov     byte ptr cs:_DosBreakSeen, 1
+        iret
+
 _TEXT   ends
+
+CONST   segment
+NotEnoughMemoryText db "comtab: not enough memory", 13, 10
+NotEnoughMemoryEnd label byte
+CONST   ends
 
         end     start

@@ -1,10 +1,14 @@
-// The DOS entry, called by the start-up code once .bss is zeroed (and, in
-// the g++ build, any static constructors have run): the full-screen program
-// for an empty or blank command tail, the unattended actions for any other.
-// Both DOS compilers build this file; each has its own spelling of the
-// services.
+// The DOS entry, called by the start-up code once the memory is known to
+// hold the program, .bss is zeroed and the break handler is in place (and,
+// in the g++ build, any static constructors have run): the full-screen
+// program for an empty or blank command tail, the unattended actions for
+// any other. Both DOS compilers build this file; each has its own spelling
+// of the services.
+#include "console/pc/console_pc.h"
 #include "kit/compiler.h"
 #include "main/command_tail.h"
+#include "main/dos/stream_lines_pc.h"
+#include "main/error_line.h"
 #include "main/run_command_line.h"
 #include "main/run_utility.h"
 
@@ -16,10 +20,24 @@
 
 extern "C" NO_RETURN void DosMain();
 
+namespace {
+const std::uint8_t RefusedStatus = 255;
+const char CannotWriteListing[] = "cannot write the listing";
+}
+
 void DosMain()
 {
     const CommandTail tail = TailInPrefix(DosProgramPrefix() + PrefixTailOffset);
-    if (!HasArguments(tail))
+    if (!HasArguments(tail)) {
+        if (const char* refusal = StartConsole()) {
+            WriteErrorLine(refusal);
+            DosEndProcess(RefusedStatus);
+        }
         RunUtility();
-    DosEndProcess(RunCommandLine(tail));
+    }
+    // The status stays the slots filled: the table is written all the same.
+    const std::uint8_t status = RunCommandLine(tail);
+    if (StandardOutputFailed)
+        WriteErrorLine(CannotWriteListing);
+    DosEndProcess(status);
 }

@@ -1,6 +1,8 @@
 // Stream lines on DOS: handles 1 and 2 through DOS, so that redirection
 // (COMTAB /L > PORTS.TXT) takes them; each line ended by CR LF. Both DOS
 // compilers build this file; each has its own spelling of the service.
+#include "main/dos/stream_lines_pc.h"
+
 #include "main/stream_lines.h"
 
 #if defined(__WATCOMC__)
@@ -13,8 +15,14 @@ namespace {
 const char LineEnd[] = "\r\n";
 }
 
+bool StandardOutputFailed;
+
 void WriteStreamLine(Stream stream, Text& line)
 {
     Append(line, LineEnd);
-    DosWriteHandle(static_cast<std::uint16_t>(stream), line.bytes, line.length);
+    // DOS refusing the handle and a full disk writing fewer bytes are
+    // both a lost line.
+    if (DosWriteHandle(static_cast<std::uint16_t>(stream), line.bytes, line.length) != line.length &&
+        stream == StandardOutput)
+        StandardOutputFailed = true;
 }

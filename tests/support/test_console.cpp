@@ -50,6 +50,7 @@ Text PollKey()
 
 void EndProgram()
 {
+    RestoreFoundCursor(EmulatedScreen);
     throw ProgramEnded{};
 }
 

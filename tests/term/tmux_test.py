@@ -456,10 +456,11 @@ def case_walk_through_every_screen(ctx):
     walk(ctx, "y Space Up n Space")
 
 
-def case_ctrl_c_is_a_key_and_esc_ends(ctx):
-    """Ctrl-C answers no; Esc ends at the next prompt; standard streams
-    redirected away from the terminal do no harm."""
-    walk(ctx, "x03 Esc", redirect=True)
+def case_ctrl_c_ends_as_esc(ctx):
+    """Ctrl-C is read as a key, not taken as a signal, and ends the program
+    at a prompt as Esc does; standard streams redirected away from the
+    terminal do no harm."""
+    walk(ctx, "y Space x03", redirect=True)
 
 
 def case_truecolor(ctx):
@@ -741,7 +742,7 @@ def case_no_controlling_terminal(ctx):
 
 CASES = [
     case_walk_through_every_screen,
-    case_ctrl_c_is_a_key_and_esc_ends,
+    case_ctrl_c_ends_as_esc,
     case_truecolor,
     case_no_color,
     case_empty_no_color_is_colour,

@@ -84,13 +84,44 @@ TEST(CommandLine, ValidLinesListFillAndSet)
         {"COM3=02e8", AllEmpty, {0, 0, 0, 0, 0xE8, 0x02, 0, 0}, 0,
          "COM1 none\nCOM2 none\nCOM3 2E8 (written)\nCOM4 none\n", ""},
         // The slots set come first; /F then fills what is empty after them.
-        {"/F COM2=2E8", PowerOn, {0xF8, 0x03, 0xE8, 0x02, 0xE8, 0x03, 0xE8, 0x02}, 2,
-         "COM1 3F8\nCOM2 2E8 (written)\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n", ""},
+        // ... but never with an address another slot holds: two COM numbers
+        // would name one port.
+        {"/F COM2=2E8", PowerOn, {0xF8, 0x03, 0xE8, 0x02, 0xE8, 0x03, 0, 0}, 1,
+         "COM1 3F8\nCOM2 2E8 (written)\nCOM3 3E8 (written)\nCOM4 none (2E8 is COM2)\n", ""},
         {"COM1=0 /F", PowerOn, AllStandard, 3,
          "COM1 3F8 (written)\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n", ""},
         {"COM3=2F8 /F /Q", PowerOn, {0xF8, 0x03, 0xF8, 0x02, 0xF8, 0x02, 0xE8, 0x02}, 1, "", ""},
         {"COM3=3E8/Q", PowerOn, {0xF8, 0x03, 0xF8, 0x02, 0xE8, 0x03, 0, 0}, 0, "", ""},
         {"\t /L \t", PowerOn, PowerOn, 0, PowerOnListing, ""},
+    };
+    for (const Case& c : cases)
+        Check(c, c.tail);
+}
+
+// A BIOS that found one card lists it as COM1 whatever its address; /F
+// must not give that card a second COM number.
+TEST(CommandLine, FillLeavesASlotEmptyWhoseAddressAnotherSlotHolds)
+{
+    const Case cases[] = {
+        {"/F", {0xF8, 0x02, 0, 0, 0, 0, 0, 0}, {0xF8, 0x02, 0, 0, 0xE8, 0x03, 0xE8, 0x02}, 2,
+         "COM1 2F8\nCOM2 none (2F8 is COM1)\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n", ""},
+        {"/F", {0xE8, 0x03, 0, 0, 0, 0, 0, 0}, {0xE8, 0x03, 0xF8, 0x02, 0, 0, 0xE8, 0x02}, 2,
+         "COM1 3E8\nCOM2 2F8 (written)\nCOM3 none (3E8 is COM1)\nCOM4 2E8 (written)\n", ""},
+        // Held by a later slot, and by two: the first holder is named.
+        {"/F", {0, 0, 0, 0, 0xF8, 0x03, 0xF8, 0x03}, {0, 0, 0xF8, 0x02, 0xF8, 0x03, 0xF8, 0x03}, 1,
+         "COM1 none (3F8 is COM3)\nCOM2 2F8 (written)\nCOM3 3F8\nCOM4 3F8\n", ""},
+        // The given addresses count, and a slot emptied by the line is
+        // written as given when its fill is left out.
+        {"COM1=0 COM2=3F8 /F", PowerOn, {0, 0, 0xF8, 0x03, 0xE8, 0x03, 0xE8, 0x02}, 2,
+         "COM1 none (3F8 is COM2) (written)\nCOM2 3F8 (written)\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n", ""},
+        // Held only before the line changes the holder: filled.
+        {"COM3=0 /F", {0, 0, 0, 0, 0xF8, 0x03, 0, 0}, AllStandard, 4,
+         "COM1 3F8 (written)\nCOM2 2F8 (written)\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n", ""},
+        // Every empty slot held: nothing filled, and the ERRORLEVEL says so.
+        {"/F /Q", {0xE8, 0x02, 0xE8, 0x03, 0, 0, 0, 0}, {0xE8, 0x02, 0xE8, 0x03, 0, 0, 0, 0}, 0, "", ""},
+        // A listing without a fill gives no reasons.
+        {"/L", {0xF8, 0x02, 0, 0, 0, 0, 0, 0}, {0xF8, 0x02, 0, 0, 0, 0, 0, 0}, 0,
+         "COM1 2F8\nCOM2 none\nCOM3 none\nCOM4 none\n", ""},
     };
     for (const Case& c : cases)
         Check(c, c.tail);

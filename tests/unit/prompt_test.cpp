@@ -1,5 +1,5 @@
-// Key prompts: type-ahead is thrown away, Esc ends the program, choices match
-// whole keys exactly.
+// Key prompts: type-ahead is thrown away, Esc and Ctrl-C end the program,
+// choices match whole keys exactly.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,7 +51,7 @@ struct ChooseCase {
 
 } // namespace
 
-TEST(ChooseKey, FindsTheKeyOrEndsOnEsc)
+TEST(ChooseKey, FindsTheKeyOrEndsOnEscOrCtrlC)
 {
     const Text yes = Bytes({'y', 'Y', 13, 'n', 'N'});
     const ChooseCase cases[] = {
@@ -73,6 +73,13 @@ TEST(ChooseKey, FindsTheKeyOrEndsOnEsc)
         {"x00", Bytes({'a', 0}), RunOutcome::Returned, 2, Bytes({0})},
         {"[ y y Esc ] n", yes, RunOutcome::Returned, 4, Bytes({'n'})},   // type-ahead is lost
         {"[ Esc ] Y", yes, RunOutcome::Returned, 2, Bytes({'Y'})},
+        // Ctrl-C, which is also how the PC console reports a break, ends
+        // the program as Esc does, even where the choices hold it; typed
+        // ahead it is lost as Esc is. Only the one-byte key counts.
+        {"x03", yes, RunOutcome::Ended, 0, Bytes({3})},
+        {"x03", Bytes({3}), RunOutcome::Ended, 0, Bytes({3})},
+        {"[ x03 ] n", yes, RunOutcome::Returned, 4, Bytes({'n'})},
+        {"e03", yes, RunOutcome::Returned, 0, Bytes({0, 3})},
     };
     for (const ChooseCase& c : cases) {
         StartTestRun(Script(c.keys));
@@ -100,13 +107,14 @@ TEST(ChooseKey, LastKeyOutlivesTheCallUntilTheNextOne)
     EXPECT_EQ(KeysUsed(), 2u);
 }
 
-TEST(WaitForKey, ReturnsOnAnyKeyButEsc)
+TEST(WaitForKey, ReturnsOnAnyKeyButEscAndCtrlC)
 {
     struct Case { const char* keys; RunOutcome outcome; std::size_t used; };
     for (Case c : {Case{"a", RunOutcome::Returned, 1}, {"Enter", RunOutcome::Returned, 1},
                    {"F10", RunOutcome::Returned, 1}, {"e1B", RunOutcome::Returned, 1},
                    {"Esc", RunOutcome::Ended, 1}, {"[ Esc Esc ] Space", RunOutcome::Returned, 3},
-                   {"[ a b ] Esc", RunOutcome::Ended, 3}}) {
+                   {"[ a b ] Esc", RunOutcome::Ended, 3}, {"x03", RunOutcome::Ended, 1},
+                   {"[ x03 ] a", RunOutcome::Returned, 2}}) {
         StartTestRun(Script(c.keys));
         AfterPrompt = false;
         EXPECT_EQ(RunUntilEnd(WaitOnce), c.outcome) << c.keys;

@@ -119,7 +119,9 @@ TEST(RunUtility, EmptySlotsShowAsNotFoundAndTheQuestionIsDrawnBelow)
     EXPECT_EQ(RowText(23, 21, 60), "PRESS: A Key to continue or <Esc> to END");
     EXPECT_EQ(AttributeAt(23, 21), 0x3E);
     EXPECT_EQ(EmulatedScreen.bells, 1u);
-    EXPECT_TRUE(CursorHidden(EmulatedScreen)) << "Esc leaves the cursor hidden";
+    EXPECT_FALSE(CursorHidden(EmulatedScreen)) << "Esc leaves the cursor as found, so the prompt has one";
+    EXPECT_EQ(EmulatedScreen.cursorStart, 6);
+    EXPECT_EQ(EmulatedScreen.cursorEnd, 7);
     EXPECT_EQ(EmulatedScreen.attribute, 0x3E) << "and the colour as it was";
 }
 
