@@ -32,9 +32,10 @@ void HideCursor();   // sets bit 0x20 of the cursor's start scan line
 void ShowCursor();   // clears the start line's bits above 0x1F
 void Beep();
 
-// Never waits: empty when no key is waiting, one byte for an ordinary key,
-// two bytes (0, scan code) for an extended key.
-Text PollKey();
+// Never waits: key becomes empty when no key is waiting, one byte for an
+// ordinary key, two bytes (0, scan code) for an extended key. Filled in
+// place, so that the 8086 build copies no text.
+void PollKey(Text& key);
 
 // Ends the process with exit status 0, leaving screen, colour and cursor.
 NO_RETURN void EndProgram();

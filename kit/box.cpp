@@ -112,11 +112,9 @@ void DrawBox(std::int16_t row, std::int16_t column, Text& text, std::int16_t sty
     BuildBorder(BoxLine, group, BottomLeft, width);
     WriteBoxLine(static_cast<std::int16_t>(row + k), column, BoxLine);
     if (shadow != 0) {
-        SetTextColour(ShadowForeground, ShadowBackground);
-        RecolourCells(2);
+        ShadeCells(2, f, g);
         const std::int16_t left = column != 0 ? column : CentreColumn(BoxLine);
         MoveCursor(static_cast<std::int16_t>(row + k + 1), static_cast<std::int16_t>(left + 2));
-        RecolourCells(static_cast<std::int16_t>(width + 2));
-        SetTextColour(f, g);
+        ShadeCells(static_cast<std::int16_t>(width + 2), f, g);
     }
 }

@@ -23,11 +23,12 @@ Text WaitedKey;
 
 void ReadFreshKey(Text& key)
 {
-    while (PollKey().length != 0) {
-    }
-    do {
-        key = PollKey();
-    } while (key.length == 0);
+    do
+        PollKey(key);
+    while (key.length != 0);
+    do
+        PollKey(key);
+    while (key.length == 0);
 }
 
 // Only the one-byte keys are Esc and Ctrl-C; an extended key 0,27 is not.

@@ -57,6 +57,13 @@ struct Pass {
     std::int16_t fillChoice[SlotCount + 1];
 };
 
+// Both colours in one word, the foreground in the low byte, so that each of
+// the many colour changes passes one constant.
+void SetColourPair(std::uint16_t pair)
+{
+    SetColours(static_cast<std::int16_t>(pair & 0xFF), static_cast<std::int16_t>(pair >> 8));
+}
+
 // y, Y and Enter answer yes; n, N and every other key but Esc answer no.
 bool AskYesNo()
 {
@@ -81,7 +88,7 @@ void AppendSlotNumber(Text& text, std::int16_t slot)
 
 void StartPass(Pass& pass)
 {
-    SetColours(BrightWhite, Blue);
+    SetColourPair(BrightWhite | Blue << 8);
     ClearScreen();
     HideCursor();
     // Element by element: Open Watcom leaves a value-initialised plain
@@ -94,28 +101,28 @@ void StartPass(Pass& pass)
 void ShowSurvey(Pass& pass)
 {
     AssignSpaces(PanelText, 30);
-    SetColours(BrightWhite, Red);
+    SetColourPair(BrightWhite | Red << 8);
     DrawBox(3, 0, PanelText, 2, 1, 5);
 
     Assign(TitleText, SurveyTitle);
     PadToWidth(30, TitleText);
-    SetColours(LightRed, Black);
+    SetColourPair(LightRed | Black << 8);
     PrintCentred(3, TitleText);
 
     for (std::int16_t i = 1; i <= SlotCount; ++i) {
         Assign(LineText, SurveyLineStart);
         AppendSlotNumber(LineText, i);
         if (pass.portAddress[i] != 0) {
-            SetColours(Yellow, Red);
+            SetColourPair(Yellow | Red << 8);
             Append(LineText, SurveyLineFound);
             AppendHexAddress(LineText, pass.portAddress[i]);
         } else {
-            SetColours(LightCyan, Black);
+            SetColourPair(LightCyan | Black << 8);
             Append(LineText, SurveyLineEmpty);
             pass.emptySlot[i] = i;
         }
         PrintCentred(static_cast<std::int16_t>(i + 4), LineText);
-        SetColours(BrightWhite, Blue);
+        SetColourPair(BrightWhite | Blue << 8);
     }
 }
 
@@ -135,10 +142,10 @@ void ConfirmFill(std::int16_t slot)
     Append(LineText, ConfirmEnd);
     AssignSpaces(BlankText, HintText.length);
 
-    SetColours(LightCyan, Cyan);
+    SetColourPair(LightCyan | Cyan << 8);
     DrawBox(21, 0, BlankText, 3, 0, 1);
     PrintCentred(22, LineText);
-    SetColours(Yellow, Cyan);
+    SetColourPair(Yellow | Cyan << 8);
     PrintCentred(23, HintText);
     Beep();
     WaitForKey();
@@ -149,12 +156,12 @@ bool OfferFill(std::int16_t slot)
 {
     Assign(PanelText, FillQuestion);
     Append(PanelText, static_cast<unsigned char>('0' + slot));
-    SetColours(LightCyan, Cyan);
+    SetColourPair(LightCyan | Cyan << 8);
     DrawBox(13, 0, PanelText, 5, 1, 0);
 
     Assign(TitleText, FillPromptTitle);
     PadToWidth(26, TitleText);
-    SetColours(BrightWhite, Green);
+    SetColourPair(BrightWhite | Green << 8);
     PrintCentred(12, TitleText);
 
     Clear(BlankText);
@@ -172,37 +179,37 @@ bool OfferFill(std::int16_t slot)
 // True when the user asks to see the table again.
 bool OfferRedisplay()
 {
-    SetColours(BrightWhite, Blue);
+    SetColourPair(BrightWhite | Blue << 8);
     ClearScreen();
     Assign(PanelText, RedisplayOffer);
     Assign(LineText, RedisplayQuestion);
     const Text& third = TitleText;
     AssignSpaces(BlankText, third.length);
-    SetColours(BrightWhite, Red);
+    SetColourPair(BrightWhite | Red << 8);
     DrawBox(8, 0, BlankText, 5, 1, 2);
 
-    SetColours(Yellow, Red);
+    SetColourPair(Yellow | Red << 8);
     PrintCentred(9, PanelText);
     PrintCentred(10, LineText);
-    SetColours(BrightWhite, Red);
+    SetColourPair(BrightWhite | Red << 8);
     PrintCentred(11, third);
     return AskYesNo();
 }
 
 NO_RETURN void SayFarewell()
 {
-    SetColours(BrightWhite, Green);
+    SetColourPair(BrightWhite | Green << 8);
     Assign(PanelText, FarewellTitle);
     DrawBox(20, 10, PanelText, 5, 1, 0);
 
-    SetColours(LightMagenta, Red);
+    SetColourPair(LightMagenta | Red << 8);
     Assign(PanelText, CreditLine);
     PadToWidth(44, PanelText);
     PrintCentred(16, PanelText);
     DrawBox(15, 0, PanelText, 1, 1, 0);
 
     WaitForKey();
-    SetColours(Grey, Black);
+    SetColourPair(Grey | Black << 8);
     ShowCursor();
     EndProgram();
 }

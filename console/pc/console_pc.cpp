@@ -73,7 +73,7 @@ const char* StartConsole()
     if ((DosDeviceInformation(0) & ConsoleInput) != ConsoleInput)
         return NeedsKeyboard;
     Page = VideoActivePage();
-    FoundCursorShape = VideoReadCursorShape(Page);
+    FoundCursorShape = VideoReadCursorShape();
     return 0;
 }
 
@@ -124,15 +124,22 @@ std::int16_t CursorColumn() { return static_cast<std::int16_t>((VideoReadCursorP
 std::int16_t ReadCellChar(std::int16_t row, std::int16_t column) { return ReadCell(row, column) & 0xFF; }
 std::int16_t ReadCellAttribute(std::int16_t row, std::int16_t column) { return ReadCell(row, column) >> 8; }
 
-void HideCursor() { VideoSetCursorShape(VideoReadCursorShape(Page) | HiddenBit); }
+namespace {
+void ChangeCursorShape(std::uint16_t kept, std::uint16_t set)
+{
+    VideoSetCursorShape(static_cast<std::uint16_t>((VideoReadCursorShape() & kept) | set));
+}
+}
 
-void ShowCursor() { VideoSetCursorShape(VideoReadCursorShape(Page) & ShownBits); }
+void HideCursor() { ChangeCursorShape(0xFFFF, HiddenBit); }
+
+void ShowCursor() { ChangeCursorShape(ShownBits, 0); }
 
 void Beep() { VideoTeletype(Bell, Page); }
 
-Text PollKey()
+void PollKey(Text& key)
 {
-    LocalText key;
+    Clear(key);
     const std::uint16_t answer = DosDirectConsoleInput();
     // DOS reports Ctrl-Break, and Ctrl-C where it checks for it, through
     // INT 23h rather than as a key; either way the user asks to stop.
@@ -144,7 +151,6 @@ Text PollKey()
         if ((answer & 0xFF) == 0)
             Append(key, static_cast<unsigned char>(DosDirectConsoleInput()));
     }
-    return key;
 }
 
 // The cursor as found, so that the DOS prompt has one; the screen and the

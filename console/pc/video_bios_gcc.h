@@ -42,11 +42,12 @@ inline std::uint16_t VideoReadCursorPosition(std::uint8_t page)
     return position;
 }
 
-inline std::uint16_t VideoReadCursorShape(std::uint8_t page)
+// The shape is one for all pages; page 0's position comes with it, unused.
+inline std::uint16_t VideoReadCursorShape()
 {
     std::uint16_t shape;
-    asm volatile("movb $0x03, %%ah\n\tmovb %b1, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
-                 : "=c"(shape) : "q"(page) : "ax", "bx", "dx");
+    asm volatile("movb $0x03, %%ah\n\txorb %%bh, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
+                 : "=c"(shape) : : "ax", "bx", "dx");
     return shape;
 }
 

@@ -28,9 +28,10 @@ std::uint16_t VideoReadCursorPosition(std::uint8_t page);
 #pragma aux VideoReadCursorPosition = "mov ah,3" "push bp" "int 10h" "pop bp" \
     __parm [__bh] __value [__dx] __modify [__ax __cx]
 
-std::uint16_t VideoReadCursorShape(std::uint8_t page);
-#pragma aux VideoReadCursorShape = "mov ah,3" "push bp" "int 10h" "pop bp" \
-    __parm [__bh] __value [__cx] __modify [__ax __dx]
+// The shape is one for all pages; page 0's position comes with it, unused.
+std::uint16_t VideoReadCursorShape();
+#pragma aux VideoReadCursorShape = "mov ah,3" "xor bh,bh" "push bp" "int 10h" "pop bp" \
+    __value [__cx] __modify [__ax __bh __dx]
 
 // AH=06h with AL=0: blanks the window of the active page from the top left
 // corner to lowerRight in the given attribute.

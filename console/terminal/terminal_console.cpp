@@ -180,7 +180,7 @@ bool StartTerminalConsole()
 // Every poll brings the terminal up to date, after reading what waits, so
 // that a key which arrives before the screen shows counts as typed ahead.
 // After an empty poll nothing was drawn, and the sleep reads what comes.
-Text PollKey()
+void PollKey(Text& polled)
 {
     TakeEvents();
     PcKey key;
@@ -198,7 +198,7 @@ Text PollKey()
         found = woke == Waited::Input ? ReadKey(key) : NextKey(key);
     }
     LastPollEmpty = !found;
-    return found ? AsText(key) : Text{};
+    polled = found ? AsText(key) : Text{};
 }
 
 void EndProgram()

@@ -29,7 +29,9 @@ void StartTestRun(const std::vector<ScriptedKey>& keys)
 
 std::size_t KeysUsed() { return NextKey; }
 
-Text PollKey()
+namespace {
+
+Text NextScriptedKey()
 {
     if (NextKey >= Script.size()) {
         if (++IdlePolls > IdlePollLimit)
@@ -47,6 +49,10 @@ Text PollKey()
     ++NextKey;
     return next.key;
 }
+
+} // namespace
+
+void PollKey(Text& key) { key = NextScriptedKey(); }
 
 void EndProgram()
 {
