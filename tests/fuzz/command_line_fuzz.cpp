@@ -88,6 +88,7 @@ Model Read(const std::string& tail)
 }
 
 const unsigned Standard[5] = {0, 0x3F8, 0x2F8, 0x3E8, 0x2E8};
+const char* const StandardText[5] = {"", "3F8", "2F8", "3E8", "2E8"};
 
 void CheckValid(const Model& model, const Table& before, int status, const std::string& tail)
 {
@@ -101,12 +102,22 @@ void CheckValid(const Model& model, const Table& before, int status, const std::
     Table after = before;
     std::string listing;
     int filled = 0;
+    // The slots as the given addresses leave them: a fill whose standard
+    // address one of them holds is left out.
+    unsigned given[5] = {};
+    for (int k = 1; k <= 4; ++k)
+        given[k] = model.set[k] ? model.address[k] : (before[2 * k - 2] | before[2 * k - 1] << 8);
     for (int k = 1; k <= 4; ++k) {
-        unsigned value = before[2 * k - 2] | before[2 * k - 1] << 8;
+        unsigned value = given[k];
         bool written = model.set[k];
-        if (model.set[k])
-            value = model.address[k];
-        if (model.fill && value == 0) {
+        int holder = 0;
+        for (int j = 4; j >= 1; --j)
+            if (given[j] == Standard[k])
+                holder = j;
+        std::string reason;
+        if (model.fill && value == 0 && holder != 0) {
+            reason = " (" + std::string(StandardText[k]) + " is COM" + std::to_string(holder) + ")";
+        } else if (model.fill && value == 0) {
             value = Standard[k];
             written = true;
             ++filled;
@@ -114,9 +125,9 @@ void CheckValid(const Model& model, const Table& before, int status, const std::
         after[2 * k - 2] = static_cast<std::uint8_t>(value);
         after[2 * k - 1] = static_cast<std::uint8_t>(value >> 8);
         const char* mark = written ? " (written)" : "";
-        char line[32];
+        char line[48];
         if (value == 0)
-            std::snprintf(line, sizeof line, "COM%d none%s\n", k, mark);
+            std::snprintf(line, sizeof line, "COM%d none%s%s\n", k, reason.c_str(), mark);
         else
             std::snprintf(line, sizeof line, "COM%d %X%s\n", k, value, mark);
         listing += line;
