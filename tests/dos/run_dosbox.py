@@ -156,20 +156,35 @@ CP437 = [CONTROL_GLYPHS[b] if b < 0x20 else "\u2302" if b == 0x7F else bytes([b]
 LETTERS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
 ROWS, COLUMNS = 25, 80
 
-DUMP_FORMAT = "<4s4000s4B8s2BHH2B3BBHH"   # tests/dos/harness/dump.h
+# tests/dos/harness/dump.h: the fields, then each video state's.
+VIDEO_STATE_FORMAT = "8BII"
+VIDEO_STATE_NAMES = ("mode columns page last_row cursor_row cursor_column cursor_start cursor_end "
+                     "memory_sum page_zero_sum").split()
+DUMP_FORMAT = "<4s8000s8sBBHHBBBBHH" + 2 * VIDEO_STATE_FORMAT
+DUMP_NAMES = ("magic screen_rows table exit_code end_kind keys_used bells outcome exec_error ega_present "
+              "reserved equipment_before equipment_after").split() + \
+             [f"before_{n}" for n in VIDEO_STATE_NAMES] + [f"after_{n}" for n in VIDEO_STATE_NAMES]
 DUMP_SIZE = struct.calcsize(DUMP_FORMAT)
+SCREEN_BYTES = 4000        # rows 1 to 25
 OUTCOMES = {0: "ended", 1: "keys ran out", 2: "EXEC failed", 3: "bad job",
             4: "the standard handles could not be redirected"}
 
 
 def parse_dump(data):
-    if len(data) != DUMP_SIZE or data[:4] != b"CTD1":
+    """The dump's fields by name; "before" and "after" are the video states,
+    "screen" rows 1 to 25 of the page active at the end, "lower_rows" rows
+    26 to 50, and the cursor and mode fields those after the run."""
+    if len(data) != DUMP_SIZE or data[:4] != b"CTD2":
         raise RunError(f"DUMP.BIN is not a dump ({len(data)} bytes)")
-    fields = struct.unpack(DUMP_FORMAT, data)
-    names = ("magic screen cursor_row cursor_column cursor_start cursor_end table exit_code end_kind "
-             "keys_used bells outcome exec_error video_mode columns last_row ega_present "
-             "equipment_before equipment_after").split()
-    return dict(zip(names, fields))
+    dump = dict(zip(DUMP_NAMES, struct.unpack(DUMP_FORMAT, data)))
+    for when in ("before", "after"):
+        dump[when] = {n: dump.pop(f"{when}_{n}") for n in VIDEO_STATE_NAMES}
+    rows = dump.pop("screen_rows")
+    dump["screen"], dump["lower_rows"] = rows[:SCREEN_BYTES], rows[SCREEN_BYTES:]
+    for name in ("cursor_row", "cursor_column", "cursor_start", "cursor_end", "last_row"):
+        dump[name] = dump["after"][name]
+    dump["video_mode"], dump["columns"] = dump["after"]["mode"], dump["after"]["columns"]
+    return dump
 
 
 def format_screen(screen):

@@ -1,46 +1,77 @@
 // The dump file that the harness writes after a run (DUMP.BIN), all fields
-// little-endian, 4032 bytes:
+// little-endian, no padding, 8058 bytes:
 //
-//   0     4 bytes  "CTD1"
-//   4  4000 bytes  B800:0000 to B800:0F9F: character, attribute, row by row
-//   4004  1 byte   cursor row, 0-based (INT 10h AH=03h, page 0)
-//   4005  1 byte   cursor column, 0-based
-//   4006  1 byte   cursor start scan line (bit 0x20: hidden)
-//   4007  1 byte   cursor end scan line
-//   4008  8 bytes  0040:0000 to 0040:0007 after the run
-//   4016  1 byte   the child's exit code (INT 21h AH=4Dh, AL)
-//   4017  1 byte   how it ended (AH of the same call: 0 normal)
-//   4018  2 bytes  keys the child took
-//   4020  2 bytes  bells rung through the teletype
-//   4022  1 byte   outcome: 0 ended, 1 keys ran out, 2 EXEC failed, 3 bad job,
+//   0     4 bytes  "CTD2"
+//   4  8000 bytes  the text screen of the page active at the end: character,
+//                  attribute, row by row, 80 columns, read at that page's
+//                  offset (0040:004E) in B000h in mode 7 (MDA, Hercules) and
+//                  in B800h otherwise; rows 1 to 25 in the first 4000 bytes,
+//                  then rows 26 to 50 as far as the mode has them (the rows
+//                  that 0040:0084 counts, on a BIOS that answers the EGA
+//                  information request), the rest 0
+//   8004  8 bytes  0040:0000 to 0040:0007 after the run
+//   8012  1 byte   the child's exit code (INT 21h AH=4Dh, AL)
+//   8013  1 byte   how it ended (AH of the same call: 0 normal)
+//   8014  2 bytes  keys the child took
+//   8016  2 bytes  bells rung through the teletype
+//   8018  1 byte   outcome: 0 ended, 1 keys ran out, 2 EXEC failed, 3 bad job,
 //                  4 the standard handles could not be redirected
-//   4023  1 byte   DOS error code of a failed EXEC, else 0
-//   4024  1 byte   video mode at the end (INT 10h AH=0Fh)
-//   4025  1 byte   columns of that mode
-//   4026  1 byte   0040:0084, the last row number an EGA or later BIOS keeps
-//   4027  1 byte   1 when the BIOS answers the EGA information request
-//   4028  2 bytes  0040:0010, the BIOS equipment word, before the run
-//   4030  2 bytes  the same word after the run
+//   8019  1 byte   DOS error code of a failed EXEC, else 0
+//   8020  1 byte   1 when the BIOS answers the EGA information request
+//   8021  1 byte   0
+//   8022  2 bytes  0040:0010, the BIOS equipment word, before the run
+//   8024  2 bytes  the same word after the run
+//   8026 16 bytes  the video state before the run, once the job's mode,
+//                  rows and page are set and the video memory filled:
+//                    +0  mode (INT 10h AH=0Fh, AL)
+//                    +1  its columns (AH)
+//                    +2  the active page (BH)
+//                    +3  0040:0084, the last row number an EGA or later
+//                        BIOS keeps
+//                    +4  cursor row, 0-based (AH=03h, the active page)
+//                    +5  cursor column, 0-based
+//                    +6  cursor start scan line (bit 0x20: hidden)
+//                    +7  cursor end scan line
+//                    +8  4 bytes: checksum of the mode's video memory (see
+//                        VideoRegion in video_state.h)
+//                    +12 4 bytes: checksum of text page 0 (as many bytes as
+//                        0040:004C gives, at the start of that memory)
+//   8042 16 bytes  the video state after the run, the same way
+//
+// The checksums are, over the region's 16-bit words w1 ... wn, the sum of
+// (n - i + 1) * wi modulo 2^32: one word changed changes it, and so does
+// one moved.
 #pragma once
 
 #include <cstdint>
 
-struct Dump {
-    char magic[4];
-    std::uint8_t screen[4000];
+constexpr std::uint16_t ScreenRows = 50;
+constexpr std::uint16_t ScreenBytes = ScreenRows * 80 * 2;
+
+struct __attribute__((packed)) VideoState {
+    std::uint8_t mode, columns, page, lastRow;
     std::uint8_t cursorRow, cursorColumn, cursorStart, cursorEnd;
+    std::uint32_t memorySum;
+    std::uint32_t pageZeroSum;
+};
+
+struct __attribute__((packed)) Dump {
+    char magic[4];
+    std::uint8_t screen[ScreenBytes];
     std::uint8_t table[8];
     std::uint8_t exitCode, endKind;
     std::uint16_t keysUsed;
     std::uint16_t bells;
     std::uint8_t outcome, execError;
-    std::uint8_t videoMode, columns, lastRow;
     std::uint8_t egaPresent;
+    std::uint8_t reserved;
     std::uint16_t equipmentBefore;
     std::uint16_t equipmentAfter;
+    VideoState before, after;
 };
 
-static_assert(sizeof(Dump) == 4032, "the dump layout is fixed");
+static_assert(sizeof(VideoState) == 16, "the video state's layout is fixed");
+static_assert(sizeof(Dump) == 8058, "the dump layout is fixed");
 
 namespace Outcome {
 constexpr std::uint8_t Ended = 0;

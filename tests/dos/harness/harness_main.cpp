@@ -1,16 +1,19 @@
 // HARNESS.COM: runs COMTAB.COM once under scripted keys and records the end.
 //
-// Reads JOB.TXT, writes the table into the BIOS data area, hooks INT 21h
-// (keys) and INT 10h (bells), sends the child's standard output and error to
-// OUT.TXT and ERR.TXT, EXECs the program with the job's command tail, puts
-// the vectors and handles back and writes DUMP.BIN. The harness itself draws
-// and prints nothing, so the screen it dumps and the files are the program's.
-#include "console/pc/video_bios_gcc.h"
+// Reads JOB.TXT, writes the table into the BIOS data area, puts the PC in
+// the job's start state (video mode, rows and page, with the video memory
+// filled), hooks INT 21h (keys) and INT 10h (bells), sends the child's
+// standard output and error to OUT.TXT and ERR.TXT, EXECs the program with
+// the job's command tail, puts the vectors and handles back and writes
+// DUMP.BIN. The harness itself draws and prints nothing, so the screen it
+// dumps and the files are the program's.
 #include "ports/bda.h"
 #include "tests/dos/harness/dos_services.h"
 #include "tests/dos/harness/dump.h"
+#include "tests/dos/harness/far_memory.h"
 #include "tests/dos/harness/hooks.h"
 #include "tests/dos/harness/job.h"
+#include "tests/dos/harness/video_state.h"
 
 extern "C" int HarnessMain();
 
@@ -18,12 +21,11 @@ namespace {
 
 constexpr std::uint8_t DosVector = 0x21;
 constexpr std::uint8_t VideoVector = 0x10;
-// BL after the EGA information request from a BIOS without EGA support.
-constexpr std::uint8_t NoEgaAnswer = 0x10;
-constexpr std::uint16_t TextScreenSegment = 0xB800;
 constexpr std::uint16_t JobCapacity = 4096;
 constexpr std::uint16_t FirstFcb = 0x5C;    // in our PSP
 constexpr std::uint16_t SecondFcb = 0x6C;
+constexpr std::uint16_t BiosData = 0x0040;
+constexpr std::uint16_t EquipmentOffset = 0x10;
 
 const char JobPath[] = "JOB.TXT";
 const char DumpPath[] = "DUMP.BIN";
@@ -52,23 +54,11 @@ std::uint32_t FarPointer(void (*handler)())
            static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(handler));
 }
 
-// FS, which the compiler never uses, reaches the text screen.
-void CopyTextScreen(std::uint8_t* out)
-{
-    for (std::uint16_t offset = 0; offset < sizeof Result.screen; ++offset) {
-        std::uint8_t byte;
-        asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0" : "=q"(byte) : "r"(TextScreenSegment), "b"(offset));
-        out[offset] = byte;
-    }
-}
-
 // 0040:0010: the BIOS equipment word, which counts the serial ports apart
 // from the table and must be left as it is.
 std::uint16_t EquipmentWord()
 {
-    std::uint16_t word;
-    asm volatile("movw %w1, %%fs\n\tmovw %%fs:0x10, %0" : "=r"(word) : "r"(static_cast<std::uint16_t>(0x0040)));
-    return word;
+    return Far::PeekWord(BiosData, EquipmentOffset);
 }
 
 // Handles 1 and 2 onto fresh files, which the child inherits; saved gets
@@ -130,22 +120,6 @@ void RunProgram(const Job& job)
     Result.outcome = HookKeysRanOut ? Outcome::KeysRanOut : Outcome::Ended;
 }
 
-void RecordScreen()
-{
-    CopyTextScreen(Result.screen);
-    const std::uint16_t position = VideoReadCursorPosition();
-    const std::uint16_t shape = VideoReadCursorShape();
-    Result.cursorRow = static_cast<std::uint8_t>(position >> 8);
-    Result.cursorColumn = static_cast<std::uint8_t>(position);
-    Result.cursorStart = static_cast<std::uint8_t>(shape >> 8);
-    Result.cursorEnd = static_cast<std::uint8_t>(shape);
-    const std::uint16_t mode = VideoReadMode();
-    Result.videoMode = static_cast<std::uint8_t>(mode);
-    Result.columns = static_cast<std::uint8_t>(mode >> 8);
-    Result.lastRow = VideoLastRowNumber();
-    Result.egaPresent = VideoEgaInformation() != NoEgaAnswer ? 1 : 0;
-}
-
 bool WriteDump()
 {
     const std::int16_t handle = Dos::CreateFile(DumpPath);
@@ -163,19 +137,24 @@ int HarnessMain()
     Result.magic[0] = 'C';
     Result.magic[1] = 'T';
     Result.magic[2] = 'D';
-    Result.magic[3] = '1';
+    Result.magic[3] = '2';
+    Result.egaPresent = VideoStart::EgaPresent() ? 1 : 0;
     Job job{};
     if (ReadJob(job)) {
         for (std::uint16_t i = 0; i < 8; ++i)
             WriteTableByte(i, job.table[i]);
         HookIdleLimit = job.idleLimit;
+        VideoStart::SetUp(job);
+        VideoStart::Fill();
+        Result.before = VideoStart::Read();
         Result.equipmentBefore = EquipmentWord();
         RunProgram(job);
         Result.equipmentAfter = EquipmentWord();
     } else {
         Result.outcome = Outcome::BadJob;
     }
-    RecordScreen();
+    Result.after = VideoStart::Read();
+    VideoStart::CopyActivePage(Result.screen, Result.egaPresent != 0, Result.after.lastRow);
     for (std::uint16_t i = 0; i < 8; ++i)
         Result.table[i] = ReadTableByte(i);
     Result.keysUsed = HookNextKey;

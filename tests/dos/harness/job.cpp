@@ -104,6 +104,43 @@ bool ParseTail(Words& words, Job& job)
     return true;
 }
 
+bool ParseRows(Words& words, Job& job)
+{
+    std::uint16_t rows = 0;
+    if (!Decimal(NextWord(words), rows) || (rows != 43 && rows != 50))
+        return false;
+    job.rows = static_cast<std::uint8_t>(rows);
+    return true;
+}
+
+// "0" to "7": the pages a text mode of 80 columns has at most.
+bool ParsePage(Words& words, Job& job)
+{
+    std::uint16_t page = 0;
+    if (!Decimal(NextWord(words), page) || page > 7)
+        return false;
+    job.page = static_cast<std::uint8_t>(page);
+    job.hasPage = true;
+    return true;
+}
+
+enum class Item { Unknown, Read, Malformed };
+
+// The items of the start state.
+Item ParseStartState(const Words& word, Words& words, Job& job)
+{
+    bool valid = false;
+    if (Is(word, "mode"))
+        valid = job.hasMode = HexByte(NextWord(words), job.mode);
+    else if (Is(word, "rows"))
+        valid = ParseRows(words, job);
+    else if (Is(word, "page"))
+        valid = ParsePage(words, job);
+    else
+        return Item::Unknown;
+    return valid ? Item::Read : Item::Malformed;
+}
+
 } // namespace
 
 bool ParseJob(const char* text, std::uint16_t length, Job& job)
@@ -124,6 +161,9 @@ bool ParseJob(const char* text, std::uint16_t length, Job& job)
             haveTable = true;
         } else if (Is(word, "tail")) {
             if (!ParseTail(words, job))
+                return false;
+        } else if (const Item item = ParseStartState(word, words, job); item != Item::Unknown) {
+            if (item == Item::Malformed)
                 return false;
         } else if (!Is(word, "key") || !ParseKey(words)) {
             return false;

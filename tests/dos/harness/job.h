@@ -8,6 +8,14 @@
 //   tail 4 02 2F 46 0D      the child's command tail: a count, then that
 //                           many bytes (up to 128) from the length byte on
 //
+// and the state the PC is in when the program starts (of two items of one
+// kind, the later counts):
+//
+//   mode 13                 the video mode (hex) set before the run
+//   rows 50                 43 or 50 text rows: the 8x8 font of an EGA or
+//                           VGA, in the mode given (mode 3 without one)
+//   page 1                  the display page made active before the run
+//
 // One item per line, in that order of keys; words and hex bytes are
 // separated by blanks.
 #pragma once
@@ -21,6 +29,11 @@ struct Job {
     std::uint16_t idleLimit;
     bool hasTail;
     std::uint8_t tail[TailCapacity];   // the rest of what is given stays 0
+    bool hasMode;
+    std::uint8_t mode;
+    std::uint8_t rows;                 // 0: as the mode has them, else 43 or 50
+    bool hasPage;
+    std::uint8_t page;
 };
 
 // Fills job and the hooks' key script; false when the text is malformed.
