@@ -162,7 +162,7 @@ VIDEO_STATE_NAMES = ("mode columns page last_row cursor_row cursor_column cursor
                      "memory_sum page_zero_sum").split()
 DUMP_FORMAT = "<4s8000s8sBBHHBBBBHH" + 2 * VIDEO_STATE_FORMAT
 DUMP_NAMES = ("magic screen_rows table exit_code end_kind keys_used bells outcome exec_error ega_present "
-              "reserved equipment_before equipment_after").split() + \
+              "read_only_write_error equipment_before equipment_after").split() + \
              [f"before_{n}" for n in VIDEO_STATE_NAMES] + [f"after_{n}" for n in VIDEO_STATE_NAMES]
 DUMP_SIZE = struct.calcsize(DUMP_FORMAT)
 SCREEN_BYTES = 4000        # rows 1 to 25

@@ -32,7 +32,8 @@ inline std::uint16_t CodeSegment()
     return segment;
 }
 
-// Functions 3Ch (create) and 3Dh (open for reading): a handle, or -1.
+// Functions 3Ch (create) and 3Dh (open, for reading unless told): a
+// handle, or -1.
 inline std::int16_t CreateFile(const char* path)
 {
     std::uint16_t ax = 0x3C00;
@@ -41,9 +42,14 @@ inline std::int16_t CreateFile(const char* path)
     return failed ? -1 : static_cast<std::int16_t>(ax);
 }
 
-inline std::int16_t OpenFile(const char* path)
+namespace Access {
+constexpr std::uint8_t Read = 0;
+constexpr std::uint8_t ReadWrite = 2;
+}
+
+inline std::int16_t OpenFile(const char* path, std::uint8_t access = Access::Read)
 {
-    std::uint16_t ax = 0x3D00;
+    std::uint16_t ax = static_cast<std::uint16_t>(0x3D00 | access);
     bool failed;
     asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "d"(path) : "memory");
     return failed ? -1 : static_cast<std::int16_t>(ax);
@@ -64,6 +70,16 @@ inline std::int16_t WriteFile(std::int16_t handle, const void* buffer, std::uint
     bool failed;
     asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "b"(handle), "c"(count), "d"(buffer) : "memory");
     return failed ? -1 : static_cast<std::int16_t>(ax);
+}
+
+// Function 40h once more, for what a refused write says: 0 when the bytes
+// went out, else DOS's error code.
+inline std::uint16_t WriteError(std::int16_t handle, const void* buffer, std::uint16_t count)
+{
+    std::uint16_t ax = 0x4000;
+    bool failed;
+    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "b"(handle), "c"(count), "d"(buffer) : "memory");
+    return failed ? ax : 0;
 }
 
 // Function 45h: a second handle for the file of `handle`, or -1.

@@ -18,7 +18,9 @@
 //                  4 the standard handles could not be redirected
 //   8019  1 byte   DOS error code of a failed EXEC, else 0
 //   8020  1 byte   1 when the BIOS answers the EGA information request
-//   8021  1 byte   0
+//   8021  1 byte   DOS error code of the write to a read-only standard output
+//                  that the harness tries before the run: 0 with no such
+//                  output, FFh when the write went through
 //   8022  2 bytes  0040:0010, the BIOS equipment word, before the run
 //   8024  2 bytes  the same word after the run
 //   8026 16 bytes  the video state before the run, once the job's mode,
@@ -64,7 +66,7 @@ struct __attribute__((packed)) Dump {
     std::uint16_t bells;
     std::uint8_t outcome, execError;
     std::uint8_t egaPresent;
-    std::uint8_t reserved;
+    std::uint8_t readOnlyWriteError;
     std::uint16_t equipmentBefore;
     std::uint16_t equipmentAfter;
     VideoState before, after;
@@ -80,3 +82,5 @@ constexpr std::uint8_t ExecFailed = 2;
 constexpr std::uint8_t BadJob = 3;
 constexpr std::uint8_t NoRedirection = 4;
 }
+
+constexpr std::uint8_t WriteWentThrough = 0xFF;

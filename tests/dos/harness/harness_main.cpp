@@ -2,11 +2,11 @@
 //
 // Reads JOB.TXT, writes the table into the BIOS data area, puts the PC in
 // the job's start state (video mode, rows and page, with the video memory
-// filled), hooks INT 21h (keys) and INT 10h (bells), sends the child's
-// standard output and error to OUT.TXT and ERR.TXT, EXECs the program with
-// the job's command tail, puts the vectors and handles back and writes
-// DUMP.BIN. The harness itself draws and prints nothing, so the screen it
-// dumps and the files are the program's.
+// filled; standard input), hooks INT 21h (keys) and INT 10h (bells), sends
+// the child's standard output and error to OUT.TXT and ERR.TXT, EXECs the
+// program with the job's command tail, puts the vectors and handles back
+// and writes DUMP.BIN. The harness itself draws and prints nothing, so the
+// screen it dumps and the files are the program's.
 #include "ports/bda.h"
 #include "tests/dos/harness/dos_services.h"
 #include "tests/dos/harness/dump.h"
@@ -30,9 +30,12 @@ constexpr std::uint16_t EquipmentOffset = 0x10;
 const char JobPath[] = "JOB.TXT";
 const char DumpPath[] = "DUMP.BIN";
 const char ChildPath[] = "COMTAB.COM";
+const char NulPath[] = "NUL";
+const char InputPath[] = "IN.TXT";
+const char ProbeByte[] = "x";
 const unsigned char EmptyTail[] = {0, 0x0D};   // length byte, text, CR
-const char* const StreamPaths[2] = {"OUT.TXT", "ERR.TXT"};
-const std::int16_t FirstStream = 1;   // standard output, then standard error
+const char* const StreamPaths[3] = {nullptr, "OUT.TXT", "ERR.TXT"};
+constexpr std::int16_t Streams = 3;   // standard input, output and error
 
 char JobText[JobCapacity];
 Dump Result;
@@ -61,32 +64,59 @@ std::uint16_t EquipmentWord()
     return Far::PeekWord(BiosData, EquipmentOffset);
 }
 
-// Handles 1 and 2 onto fresh files, which the child inherits; saved gets
-// the harness's own, for RestoreStreams.
-bool RedirectStreams(std::int16_t saved[2])
+// The standard handles the job redirects, with the harness's own saved
+// (-1 where left alone), for RestoreStreams.
+struct SavedStreams {
+    std::int16_t handle[Streams] = {-1, -1, -1};
+};
+
+// The file that handle `stream` is to be: output and error on fresh files;
+// a read-only output on a fresh file opened for reading, which the harness
+// first tries a write to; input on NUL or IN.TXT. -1 when it cannot be had.
+std::int16_t StreamFile(const Job& job, std::int16_t stream)
 {
-    for (std::int16_t i = 0; i < 2; ++i) {
-        saved[i] = Dos::DuplicateHandle(static_cast<std::int16_t>(FirstStream + i));
-        const std::int16_t file = Dos::CreateFile(StreamPaths[i]);
-        if (saved[i] < 0 || file < 0 || !Dos::ForceDuplicate(file, static_cast<std::int16_t>(FirstStream + i)))
+    if (stream == 0)
+        return Dos::OpenFile(job.standardInput == StandardInput::Nul ? NulPath : InputPath);
+    const std::int16_t file = Dos::CreateFile(StreamPaths[stream]);
+    if (stream != 1 || !job.readOnlyOutput || file < 0)
+        return file;
+    Dos::CloseFile(file);
+    const std::int16_t readOnly = Dos::OpenFile(StreamPaths[stream], Dos::Access::Read);
+    if (readOnly >= 0) {
+        const std::uint16_t error = Dos::WriteError(readOnly, ProbeByte, 1);
+        Result.readOnlyWriteError = error == 0 ? WriteWentThrough : static_cast<std::uint8_t>(error);
+    }
+    return readOnly;
+}
+
+bool RedirectStreams(const Job& job, SavedStreams& saved)
+{
+    for (std::int16_t stream = 0; stream < Streams; ++stream) {
+        if (stream == 0 && job.standardInput == StandardInput::Console)
+            continue;
+        saved.handle[stream] = Dos::DuplicateHandle(stream);
+        const std::int16_t file = StreamFile(job, stream);
+        if (saved.handle[stream] < 0 || file < 0 || !Dos::ForceDuplicate(file, stream))
             return false;
         Dos::CloseFile(file);
     }
     return true;
 }
 
-void RestoreStreams(const std::int16_t saved[2])
+void RestoreStreams(const SavedStreams& saved)
 {
-    for (std::int16_t i = 0; i < 2; ++i) {
-        Dos::ForceDuplicate(saved[i], static_cast<std::int16_t>(FirstStream + i));
-        Dos::CloseFile(saved[i]);
-    }
+    for (std::int16_t stream = 0; stream < Streams; ++stream)
+        if (saved.handle[stream] >= 0) {
+            Dos::ForceDuplicate(saved.handle[stream], stream);
+            Dos::CloseFile(saved.handle[stream]);
+        }
 }
 
 void RunProgram(const Job& job)
 {
-    std::int16_t savedStreams[2];
-    if (!RedirectStreams(savedStreams)) {
+    SavedStreams savedStreams;
+    if (!RedirectStreams(job, savedStreams)) {
+        RestoreStreams(savedStreams);
         Result.outcome = Outcome::NoRedirection;
         return;
     }

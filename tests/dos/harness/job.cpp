@@ -124,6 +124,18 @@ bool ParsePage(Words& words, Job& job)
     return true;
 }
 
+bool ParseStandardInput(Words& words, Job& job)
+{
+    const Words what = NextWord(words);
+    if (Is(what, "nul"))
+        job.standardInput = StandardInput::Nul;
+    else if (Is(what, "file"))
+        job.standardInput = StandardInput::File;
+    else
+        return false;
+    return true;
+}
+
 enum class Item { Unknown, Read, Malformed };
 
 // The items of the start state.
@@ -136,6 +148,10 @@ Item ParseStartState(const Words& word, Words& words, Job& job)
         valid = ParseRows(words, job);
     else if (Is(word, "page"))
         valid = ParsePage(words, job);
+    else if (Is(word, "stdin"))
+        valid = ParseStandardInput(words, job);
+    else if (Is(word, "stdout"))
+        valid = job.readOnlyOutput = Is(NextWord(words), "readonly");
     else
         return Item::Unknown;
     return valid ? Item::Read : Item::Malformed;

@@ -15,6 +15,9 @@
 //   rows 50                 43 or 50 text rows: the 8x8 font of an EGA or
 //                           VGA, in the mode given (mode 3 without one)
 //   page 1                  the display page made active before the run
+//   stdin nul               handle 0 on NUL, or on IN.TXT (which the driver
+//   stdin file              writes), instead of the console
+//   stdout readonly         handle 1 on OUT.TXT opened for reading only
 //
 // One item per line, in that order of keys; words and hex bytes are
 // separated by blanks.
@@ -23,6 +26,12 @@
 #include <cstdint>
 
 const std::uint16_t TailCapacity = 128;
+
+namespace StandardInput {
+constexpr std::uint8_t Console = 0;
+constexpr std::uint8_t Nul = 1;
+constexpr std::uint8_t File = 2;
+}
 
 struct Job {
     std::uint8_t table[8];
@@ -34,6 +43,8 @@ struct Job {
     std::uint8_t rows;                 // 0: as the mode has them, else 43 or 50
     bool hasPage;
     std::uint8_t page;
+    std::uint8_t standardInput;        // StandardInput
+    bool readOnlyOutput;
 };
 
 // Fills job and the hooks' key script; false when the text is malformed.
