@@ -160,14 +160,17 @@ ROWS, COLUMNS = 25, 80
 VIDEO_STATE_FORMAT = "8BII"
 VIDEO_STATE_NAMES = ("mode columns page last_row cursor_row cursor_column cursor_start cursor_end "
                      "memory_sum page_zero_sum").split()
-DUMP_FORMAT = "<4s8000s8sBBHHBBBBHH" + 2 * VIDEO_STATE_FORMAT
+DUMP_FORMAT = "<4s8000s8sBBHHBBBBHH" + 2 * VIDEO_STATE_FORMAT + "6H2B"
 DUMP_NAMES = ("magic screen_rows table exit_code end_kind keys_used bells outcome exec_error ega_present "
               "read_only_write_error equipment_before equipment_after").split() + \
-             [f"before_{n}" for n in VIDEO_STATE_NAMES] + [f"after_{n}" for n in VIDEO_STATE_NAMES]
+             [f"before_{n}" for n in VIDEO_STATE_NAMES] + [f"after_{n}" for n in VIDEO_STATE_NAMES] + \
+             ("memory_asked memory_got child_segment start_stack_pointer load_stack_segment load_stack_pointer "
+              "marker marker_mcb").split()
 DUMP_SIZE = struct.calcsize(DUMP_FORMAT)
 SCREEN_BYTES = 4000        # rows 1 to 25
 OUTCOMES = {0: "ended", 1: "keys ran out", 2: "EXEC failed", 3: "bad job",
-            4: "the standard handles could not be redirected"}
+            4: "the standard handles could not be redirected", 5: "the memory could not be arranged"}
+MARKER_STATES = {0: "none", 1: "intact", 2: "changed"}
 
 
 def parse_dump(data):

@@ -116,4 +116,60 @@ inline std::uint16_t ChildReturnCode()
     return ax;
 }
 
+// Function 48h: a block of that many paragraphs, its segment, or 0.
+inline std::uint16_t Allocate(std::uint16_t paragraphs)
+{
+    std::uint16_t ax = 0x4800;
+    bool failed;
+    asm volatile("int $0x21" : "+a"(ax), "+b"(paragraphs), "=@ccc"(failed));
+    return failed ? 0 : ax;
+}
+
+// Function 48h asked for all of memory, which it refuses, telling the
+// paragraphs of the largest free block.
+inline std::uint16_t LargestFreeBlock()
+{
+    std::uint16_t ax = 0x4800;
+    std::uint16_t paragraphs = 0xFFFF;
+    asm volatile("int $0x21" : "+a"(ax), "+b"(paragraphs) : : "cc");
+    return paragraphs;
+}
+
+// Function 49h.
+inline bool Free(std::uint16_t segment)
+{
+    std::uint16_t ax = 0x4900;
+    bool failed;
+    asm volatile("push %%es\n\tmov %w2, %%es\n\tint $0x21\n\tpop %%es" : "+a"(ax), "=@ccc"(failed) : "r"(segment));
+    return !failed;
+}
+
+// Function 4Ah: the block at segment to that many paragraphs.
+inline bool Resize(std::uint16_t segment, std::uint16_t paragraphs)
+{
+    std::uint16_t ax = 0x4A00;
+    bool failed;
+    asm volatile("push %%es\n\tmov %w3, %%es\n\tint $0x21\n\tpop %%es"
+                 : "+a"(ax), "+b"(paragraphs), "=@ccc"(failed) : "r"(segment));
+    return !failed;
+}
+
+// Function 58h: AL=00h gets the allocation strategy, AL=01h sets it.
+namespace Strategy {
+constexpr std::uint16_t BestFit = 1;
+}
+
+inline std::uint16_t AllocationStrategy()
+{
+    std::uint16_t ax = 0x5800;
+    asm volatile("int $0x21" : "+a"(ax) : : "cc");
+    return ax;
+}
+
+inline void SetAllocationStrategy(std::uint16_t strategy)
+{
+    std::uint16_t ax = 0x5801;
+    asm volatile("int $0x21" : "+a"(ax) : "b"(strategy) : "cc");
+}
+
 } // namespace Dos

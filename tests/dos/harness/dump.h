@@ -1,5 +1,5 @@
 // The dump file that the harness writes after a run (DUMP.BIN), all fields
-// little-endian, no padding, 8058 bytes:
+// little-endian, no padding, 8072 bytes:
 //
 //   0     4 bytes  "CTD2"
 //   4  8000 bytes  the text screen of the page active at the end: character,
@@ -15,7 +15,8 @@
 //   8014  2 bytes  keys the child took
 //   8016  2 bytes  bells rung through the teletype
 //   8018  1 byte   outcome: 0 ended, 1 keys ran out, 2 EXEC failed, 3 bad job,
-//                  4 the standard handles could not be redirected
+//                  4 the standard handles could not be redirected, 5 the
+//                  memory could not be arranged
 //   8019  1 byte   DOS error code of a failed EXEC, else 0
 //   8020  1 byte   1 when the BIOS answers the EGA information request
 //   8021  1 byte   DOS error code of the write to a read-only standard output
@@ -39,6 +40,17 @@
 //                    +12 4 bytes: checksum of text page 0 (as many bytes as
 //                        0040:004C gives, at the start of that memory)
 //   8042 16 bytes  the video state after the run, the same way
+//   8058  2 bytes  paragraphs of the child's block that the job asked for, 0
+//                  for what DOS gives
+//   8060  2 bytes  paragraphs the child got: its prefix's word 2 less its
+//                  segment, at its first INT 21h call (0: it made none)
+//   8062  2 bytes  the child's segment, from the same call
+//   8064  2 bytes  SP the harness started the child with (0: DOS started it)
+//   8066  2 bytes  SS from the EXEC load (AL=01), 0 without one
+//   8068  2 bytes  SP from the same load
+//   8070  1 byte   the marker's bytes: 0 no marker, 1 intact, 2 changed
+//   8071  1 byte   the marker's MCB: 0 no marker, 1 intact, 2 changed (and put
+//                  back before DOS freed the child's memory)
 //
 // The checksums are, over the region's 16-bit words w1 ... wn, the sum of
 // (n - i + 1) * wi modulo 2^32: one word changed changes it, and so does
@@ -70,10 +82,16 @@ struct __attribute__((packed)) Dump {
     std::uint16_t equipmentBefore;
     std::uint16_t equipmentAfter;
     VideoState before, after;
+    std::uint16_t memoryAsked;
+    std::uint16_t memoryGot;
+    std::uint16_t childSegment;
+    std::uint16_t startStackPointer;
+    std::uint16_t loadStackSegment, loadStackPointer;
+    std::uint8_t marker, markerMcb;
 };
 
 static_assert(sizeof(VideoState) == 16, "the video state's layout is fixed");
-static_assert(sizeof(Dump) == 8058, "the dump layout is fixed");
+static_assert(sizeof(Dump) == 8072, "the dump layout is fixed");
 
 namespace Outcome {
 constexpr std::uint8_t Ended = 0;
@@ -81,6 +99,13 @@ constexpr std::uint8_t KeysRanOut = 1;
 constexpr std::uint8_t ExecFailed = 2;
 constexpr std::uint8_t BadJob = 3;
 constexpr std::uint8_t NoRedirection = 4;
+constexpr std::uint8_t NoMemoryLayout = 5;
+}
+
+namespace MarkerState {
+constexpr std::uint8_t None = 0;
+constexpr std::uint8_t Intact = 1;
+constexpr std::uint8_t Changed = 2;
 }
 
 constexpr std::uint8_t WriteWentThrough = 0xFF;

@@ -55,6 +55,16 @@ inline void FillRegion(std::uint16_t segment, std::uint16_t paragraphs, std::uin
             PokeWord(static_cast<std::uint16_t>(segment + p), static_cast<std::uint16_t>(w * 2), pattern.Next());
 }
 
+inline bool RegionHoldsPattern(std::uint16_t segment, std::uint16_t paragraphs, std::uint8_t high)
+{
+    Pattern pattern(high);
+    for (std::uint16_t p = 0; p < paragraphs; ++p)
+        for (std::uint16_t w = 0; w < WordsPerParagraph; ++w)
+            if (PeekWord(static_cast<std::uint16_t>(segment + p), static_cast<std::uint16_t>(w * 2)) != pattern.Next())
+                return false;
+    return true;
+}
+
 // The checksum of dump.h, taken as a running sum of running sums: the
 // running sum of words is added in after each word, so that word i counts
 // n - i + 1 times.

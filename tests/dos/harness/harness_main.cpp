@@ -2,12 +2,15 @@
 //
 // Reads JOB.TXT, writes the table into the BIOS data area, puts the PC in
 // the job's start state (video mode, rows and page, with the video memory
-// filled; standard input), hooks INT 21h (keys) and INT 10h (bells), sends
-// the child's standard output and error to OUT.TXT and ERR.TXT, EXECs the
-// program with the job's command tail, puts the vectors and handles back
-// and writes DUMP.BIN. The harness itself draws and prints nothing, so the
-// screen it dumps and the files are the program's.
+// filled; standard input; the child's memory), hooks INT 21h (keys, the
+// child's end) and INT 10h (bells), sends the child's standard output and
+// error to OUT.TXT and ERR.TXT, runs the program with the job's command
+// tail (started by DOS, or loaded and started by the harness with the
+// job's SP), puts the vectors and handles back and writes DUMP.BIN. The
+// harness itself draws and prints nothing, so the screen it dumps and the
+// files are the program's.
 #include "ports/bda.h"
+#include "tests/dos/harness/child_memory.h"
 #include "tests/dos/harness/dos_services.h"
 #include "tests/dos/harness/dump.h"
 #include "tests/dos/harness/far_memory.h"
@@ -24,6 +27,8 @@ constexpr std::uint8_t VideoVector = 0x10;
 constexpr std::uint16_t JobCapacity = 4096;
 constexpr std::uint16_t FirstFcb = 0x5C;    // in our PSP
 constexpr std::uint16_t SecondFcb = 0x6C;
+constexpr std::uint16_t PrefixTop = 0x02;          // in a prefix: the paragraph past its block
+constexpr std::uint16_t PrefixTerminate = 0x0A;    // where DOS goes once it has ended
 constexpr std::uint16_t BiosData = 0x0040;
 constexpr std::uint16_t EquipmentOffset = 0x10;
 
@@ -51,10 +56,14 @@ bool ReadJob(Job& job)
            ParseJob(JobText, static_cast<std::uint16_t>(length), job);
 }
 
+std::uint16_t Offset(void (*handler)())
+{
+    return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(handler));
+}
+
 std::uint32_t FarPointer(void (*handler)())
 {
-    return static_cast<std::uint32_t>(Dos::CodeSegment()) << 16 |
-           static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(handler));
+    return static_cast<std::uint32_t>(Dos::CodeSegment()) << 16 | Offset(handler);
 }
 
 // 0040:0010: the BIOS equipment word, which counts the serial ports apart
@@ -112,14 +121,8 @@ void RestoreStreams(const SavedStreams& saved)
         }
 }
 
-void RunProgram(const Job& job)
+ExecParameters ParametersFor(const Job& job)
 {
-    SavedStreams savedStreams;
-    if (!RedirectStreams(job, savedStreams)) {
-        RestoreStreams(savedStreams);
-        Result.outcome = Outcome::NoRedirection;
-        return;
-    }
     ExecParameters parameters{};
     const std::uint16_t segment = Dos::CodeSegment();
     const unsigned char* tail = job.hasTail ? job.tail : EmptyTail;
@@ -129,15 +132,101 @@ void RunProgram(const Job& job)
     parameters.fcb1Segment = segment;
     parameters.fcb2Offset = SecondFcb;
     parameters.fcb2Segment = segment;
+    return parameters;
+}
 
+// The SP the job starts the child with: FFFEh, or the top of its block,
+// which MS-DOS takes for SP when the block is under 64 KB.
+std::uint16_t StartStackPointer(const Job& job, std::uint32_t blockBytes)
+{
+    if (job.start == ChildStart::StackFffe || blockBytes >= 0x10000)
+        return 0xFFFE;
+    return static_cast<std::uint16_t>(blockBytes - 2);
+}
+
+// EXEC AL=01, then the start as the job says: the marker filled only now,
+// so that it shows the child's own writes and not the loader's, and the
+// zero word that DOS pushes for a .COM (its RET goes to the prefix's INT
+// 20h) put at SP, unless SP is past the block.
+std::uint16_t LoadAndStart(const Job& job, ExecParameters& parameters, const ChildMemory::Layout& memory)
+{
+    const std::uint16_t error = ExecChild(ChildPath, &parameters, ExecFunction::LoadOnly);
+    if (error != 0)
+        return error;
+    if (job.memory != 0)
+        ChildMemory::RestoreStrategy(memory);
+    Result.loadStackSegment = parameters.stackSegment;
+    Result.loadStackPointer = parameters.stackPointer;
+    // A .COM's code segment is its prefix.
+    const std::uint16_t prefix = parameters.entrySegment;
+    const std::uint32_t blockBytes =
+        static_cast<std::uint32_t>(static_cast<std::uint16_t>(Far::PeekWord(prefix, PrefixTop) - prefix)) * 16;
+    const std::uint16_t stackPointer = StartStackPointer(job, blockBytes);
+    Far::PokeWord(prefix, PrefixTerminate, Offset(ChildEnded));
+    Far::PokeWord(prefix, PrefixTerminate + 2, Dos::CodeSegment());
+    if (job.memory != 0)
+        ChildMemory::FillMarker(memory);
+    if (stackPointer + 2u <= blockBytes)
+        Far::PokeWord(prefix, stackPointer, 0);
+    Result.startStackPointer = stackPointer;
+    const ChildEntry entry{prefix, stackPointer, parameters.entrySegment, parameters.entryOffset};
+    StartChild(&entry);
+    return 0;
+}
+
+// The child's block as it found it, and whether the marker after it is
+// whole: for a child that was loaded, since a failed load leaves nothing to
+// check (and with the harness's own start, no marker filled yet).
+void RecordChildMemory(const Job& job, const ChildMemory::Layout& memory, bool loaded)
+{
+    Result.memoryAsked = job.memory;
+    Result.childSegment = HookChildSegment;
+    if (HookChildSegment != 0)
+        Result.memoryGot = static_cast<std::uint16_t>(HookChildTop - HookChildSegment);
+    if (job.memory == 0 || !loaded)
+        return;
+    Result.marker = ChildMemory::MarkerIntact(memory) ? MarkerState::Intact : MarkerState::Changed;
+    const bool mcbIntact = HookMcbChecked ? !HookMcbDamaged : ChildMemory::MarkerMcbIntact();
+    Result.markerMcb = mcbIntact ? MarkerState::Intact : MarkerState::Changed;
+}
+
+std::uint16_t RunWithHooks(const Job& job, ExecParameters& parameters, const ChildMemory::Layout& memory)
+{
     OldDosVector = Dos::GetVector(DosVector);
     OldVideoVector = Dos::GetVector(VideoVector);
     Dos::SetVector(VideoVector, FarPointer(VideoHook));
     Dos::SetVector(DosVector, FarPointer(DosHook));
-    const std::uint16_t error = RunChild(ChildPath, &parameters);
+    const std::uint16_t error = job.start == ChildStart::ByDos
+                                    ? ExecChild(ChildPath, &parameters, ExecFunction::LoadAndRun)
+                                    : LoadAndStart(job, parameters, memory);
     Dos::SetVector(DosVector, OldDosVector);
     Dos::SetVector(VideoVector, OldVideoVector);
+    return error;
+}
+
+void RunProgram(const Job& job)
+{
+    SavedStreams savedStreams;
+    if (!RedirectStreams(job, savedStreams)) {
+        RestoreStreams(savedStreams);
+        Result.outcome = Outcome::NoRedirection;
+        return;
+    }
+    ChildMemory::Layout memory{};
+    if (job.memory != 0 && !ChildMemory::Arrange(job.memory, memory)) {
+        ChildMemory::Release(memory);
+        RestoreStreams(savedStreams);
+        Result.outcome = Outcome::NoMemoryLayout;
+        return;
+    }
+    if (job.memory != 0 && job.start == ChildStart::ByDos)
+        ChildMemory::FillMarker(memory);
+    ExecParameters parameters = ParametersFor(job);
+    const std::uint16_t error = RunWithHooks(job, parameters, memory);
     RestoreStreams(savedStreams);
+    RecordChildMemory(job, memory, error == 0);
+    if (job.memory != 0)
+        ChildMemory::Release(memory);
 
     if (error != 0) {
         Result.outcome = Outcome::ExecFailed;

@@ -1,18 +1,22 @@
-// The harness's interrupt hooks and the EXEC call, with the state they share
-// with harness_main.cpp (declared in hooks.h).
+// The harness's interrupt hooks and the EXEC calls, with the state they
+// share with harness_main.cpp (declared in hooks.h).
 //
 // The hooks run while the child program has DS, ES and SS, so they reach
-// their state through CS, which is the harness's own segment. Neither hook
-// uses more than two words of the child's stack.
+// their state through CS, which is the harness's own segment. No hook uses
+// more than five words of the child's stack.
 	.code16
 
 	.set	Extended, 0x01		// key flags, as in hooks.h
 	.set	TypedAhead, 0x02
 	.set	ZeroFlag, 0x40
+	.set	McbSize, 16
+	.set	PrefixStack, 0x2E	// in a prefix: SS:SP at its last INT 21h
 
 	.data
 	.globl	HookKeys, HookKeyCount, HookNextKey, HookIdlePolls, HookIdleLimit
 	.globl	HookKeysRanOut, HookBells, OldDosVector, OldVideoVector
+	.globl	HookChildSegment, HookChildTop
+	.globl	HookMarkerMcb, HookMarkerMcbCopy, HookMcbChecked, HookMcbDamaged
 	.balign	4
 OldDosVector:	.long	0		// offset, then segment
 OldVideoVector:	.long	0
@@ -21,23 +25,89 @@ HookNextKey:	.word	0
 HookIdlePolls:	.word	0
 HookIdleLimit:	.word	0
 HookBells:	.word	0
+HookChildSegment: .word	0
+HookChildTop:	.word	0
+HookMarkerMcb:	.word	0
 HookKeysRanOut:	.byte	0
 EmptyServed:	.byte	0
 ScanPending:	.byte	0
+HookMcbChecked:	.byte	0
+HookMcbDamaged:	.byte	0
 	.balign	2
+HookMarkerMcbCopy: .skip McbSize
 HookKeys:	.skip	2 * 256		// code, flags
 
 	.text
-// INT 21h. Function 06h with DL=0FFh is answered from the script; every
-// other call goes on to DOS by a far jump, so that the caller's frame is the
-// one DOS sees: DOSBox returns ZF and CF by editing the stacked FLAGS.
+// INT 21h. Function 06h with DL=0FFh is answered from the script; the end
+// of the child checks the marker's MCB.
+// Every other call goes on to DOS by a far jump, so that the caller's frame
+// is the one DOS sees: DOSBox returns ZF and CF by editing the stacked FLAGS.
 	.globl	DosHook
 DosHook:
+	cmpw	$0, %cs:HookChildSegment
+	jne	CallOfChild
+	// The first call of the child, not one of the harness's own (EXEC,
+	// the vectors): a .COM's CS is its prefix.
+	pushw	%bp
+	movw	%sp, %bp		// 2(%bp) IP, 4(%bp) CS, 6(%bp) FLAGS
+	pushw	%ax
+	pushw	%ds
+	movw	%cs, %ax
+	cmpw	%ax, 4(%bp)
+	je	1f
+	movw	4(%bp), %ax
+	movw	%ax, %cs:HookChildSegment
+	movw	%ax, %ds
+	movw	2, %ax
+	movw	%ax, %cs:HookChildTop
+1:	popw	%ds
+	popw	%ax
+	popw	%bp
+CallOfChild:
 	cmpb	$0x06, %ah
 	jne	1f
 	cmpb	$0xFF, %dl
 	je	ServeKey
-1:	ljmp	*%cs:OldDosVector
+1:	cmpb	$0x4C, %ah
+	je	Ending
+	testb	%ah, %ah
+	je	Ending
+ToDos:	ljmp	*%cs:OldDosVector
+
+// The child ends (function 4Ch or 00h): DOS is about to walk the memory
+// chain past its block, which stops DOSBox outright should the MCB after
+// it be damaged. So it is compared with the copy and put back first.
+Ending:
+	cmpw	$0, %cs:HookMarkerMcb
+	je	ToDos
+	cmpb	$0, %cs:HookMcbChecked
+	jne	ToDos
+	movb	$1, %cs:HookMcbChecked
+	pushw	%ds
+	pushw	%es
+	pushw	%si
+	pushw	%di
+	pushw	%cx
+	pushw	%cs
+	popw	%ds
+	movw	%cs:HookMarkerMcb, %es
+	movw	$HookMarkerMcbCopy, %si
+	xorw	%di, %di
+	movw	$McbSize, %cx
+	cld
+	repe cmpsb
+	je	1f
+	movb	$1, %cs:HookMcbDamaged
+	movw	$HookMarkerMcbCopy, %si
+	xorw	%di, %di
+	movw	$McbSize, %cx
+	rep movsb
+1:	popw	%cx
+	popw	%di
+	popw	%si
+	popw	%es
+	popw	%ds
+	jmp	ToDos
 
 // The arrival rule of the host test console: a key pressed while the
 // program waits is preceded by one empty answer; type-ahead is not; an
@@ -95,7 +165,7 @@ ServeKey:
 	popw	%bx
 	popw	%bp
 	movw	$0x4C00, %ax
-	ljmp	*%cs:OldDosVector
+	jmp	Ending
 
 // INT 10h: counts teletype bells, then lets the BIOS do everything.
 	.globl	VideoHook
@@ -105,18 +175,20 @@ VideoHook:
 	incw	%cs:HookBells
 1:	ljmp	*%cs:OldVideoVector
 
-// std::uint16_t RunChild(const char* path, ExecParameters* parameters),
-// with path in EAX and parameters in EDX (regparm). Returns 0, or the DOS
-// error code. Some DOS versions return from EXEC with every register but CS
-// and IP changed, so all of them are saved here and the stack is restored
-// through CS.
+// std::uint16_t ExecChild(const char* path, ExecParameters* parameters,
+// std::uint16_t function), with path in EAX, parameters in EDX and function
+// in ECX (regparm). Returns 0, or the DOS error code. Some DOS versions
+// return from EXEC with every register but CS and IP changed, so all of
+// them are saved here and the stack is restored through CS.
 	.data
 SavedStack:	.long	0
 SavedStackSegment: .word 0
 ExecResult:	.word	0
+ChildStack:	.word	0, 0		// SP, then SS
+ChildCode:	.word	0, 0		// IP, then CS
 	.text
-	.globl	RunChild
-RunChild:
+	.globl	ExecChild
+ExecChild:
 	pushal
 	pushw	%ds
 	pushw	%es
@@ -124,7 +196,7 @@ RunChild:
 	movw	%ss, %cs:SavedStackSegment
 	movw	%dx, %bx
 	movw	%ax, %dx
-	movw	$0x4B00, %ax
+	movw	%cx, %ax
 	int	$0x21
 	movw	%cs:SavedStackSegment, %ss	// no interrupt before the next move
 	movl	%cs:SavedStack, %esp
@@ -135,5 +207,55 @@ RunChild:
 1:	movw	%ax, %cs:ExecResult
 	popal
 	movzwl	%cs:ExecResult, %eax
+	cld
+	retl
+
+// void StartChild(const ChildEntry* entry), entry in EAX (regparm). DOS
+// ends the child by going to its prefix's terminate address (ChildEnded)
+// on the stack kept in the parent's prefix (ours, which CS is) at 2Eh,
+// after popping the registers of the parent's last INT 21h from it and
+// writing its own frame there: that stack is pointed at room below the
+// harness's, which it thus leaves alone.
+	.globl	StartChild, ChildEnded
+StartChild:
+	pushal
+	pushw	%ds
+	pushw	%es
+	movl	%esp, %cs:SavedStack
+	movw	%ss, %cs:SavedStackSegment
+	movw	%sp, %bx
+	subw	$64, %bx
+	movw	%bx, %cs:PrefixStack
+	movw	%ss, %cs:PrefixStack + 2
+	movw	%ax, %si
+	movw	(%si), %ax
+	movw	%ax, %cs:ChildStack + 2
+	movw	2(%si), %ax
+	movw	%ax, %cs:ChildStack
+	movw	4(%si), %ax
+	movw	%ax, %cs:ChildCode + 2
+	movw	6(%si), %ax
+	movw	%ax, %cs:ChildCode
+	// As DOS starts a .COM: DS and ES on its prefix, AX 0 for two valid
+	// drive letters in the prefix's FCBs.
+	movw	%cs:ChildCode + 2, %ax
+	movw	%ax, %ds
+	movw	%ax, %es
+	movw	%cs:ChildStack + 2, %ss		// no interrupt before the next move
+	movw	%cs:ChildStack, %sp
+	xorw	%ax, %ax
+	xorw	%bx, %bx
+	movw	$0x00FF, %cx
+	movw	%ds, %dx
+	xorw	%si, %si
+	xorw	%di, %di
+	xorw	%bp, %bp
+	ljmp	*%cs:ChildCode
+ChildEnded:
+	movw	%cs:SavedStackSegment, %ss
+	movl	%cs:SavedStack, %esp
+	popw	%es
+	popw	%ds
+	popal
 	cld
 	retl

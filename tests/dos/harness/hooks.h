@@ -14,14 +14,29 @@ struct HookKey {
 };
 
 constexpr std::uint16_t MaxHookKeys = 256;
+constexpr std::uint16_t McbSize = 16;
 
-// The EXEC parameter block of INT 21h function 4Bh.
+// The EXEC parameter block of INT 21h function 4Bh. AL=01 (load only) fills
+// in the last two far pointers: where the child's stack and code start.
 struct ExecParameters {
     std::uint16_t environment;   // 0: the child gets a copy of ours
     std::uint16_t tailOffset, tailSegment;
     std::uint16_t fcb1Offset, fcb1Segment;
     std::uint16_t fcb2Offset, fcb2Segment;
+    std::uint16_t stackPointer, stackSegment;
+    std::uint16_t entryOffset, entrySegment;
 };
+
+// Where StartChild sends a loaded child.
+struct ChildEntry {
+    std::uint16_t stackSegment, stackPointer;
+    std::uint16_t codeSegment, entryOffset;
+};
+
+namespace ExecFunction {
+constexpr std::uint16_t LoadAndRun = 0x4B00;
+constexpr std::uint16_t LoadOnly = 0x4B01;
+}
 
 extern "C" {
 extern HookKey HookKeys[MaxHookKeys];
@@ -34,9 +49,31 @@ extern std::uint16_t HookBells;        // INT 10h AH=0Eh AL=07h calls
 extern std::uint32_t OldDosVector;     // far pointers: offset, then segment
 extern std::uint32_t OldVideoVector;
 
+// Caught at the child's first INT 21h call, whose caller's CS is the
+// child's prefix: that segment and the prefix's word 2, the paragraph past
+// its memory block.
+extern std::uint16_t HookChildSegment;
+extern std::uint16_t HookChildTop;
+
+// The MCB after the child's block (0: none) and a copy of it. When the
+// child ends through DOS, the hook compares it with the copy and puts the
+// copy back before DOS walks the chain to free the child's memory.
+extern std::uint16_t HookMarkerMcb;
+extern std::uint8_t HookMarkerMcbCopy[McbSize];
+extern std::uint8_t HookMcbChecked;
+extern std::uint8_t HookMcbDamaged;
+
 void DosHook();
 void VideoHook();
+// Where DOS returns once a child that StartChild started has ended.
+void ChildEnded();
 
-// EXECs path with parameters; 0 once the child has ended, else DOS's error.
-__attribute__((regparm(3))) std::uint16_t RunChild(const char* path, ExecParameters* parameters);
+// EXECs path with parameters (function: ExecFunction); 0 once the child has
+// ended (or, for LoadOnly, is loaded), else DOS's error.
+__attribute__((regparm(3))) std::uint16_t ExecChild(const char* path, ExecParameters* parameters,
+                                                    std::uint16_t function);
+// Jumps to a child loaded by ExecFunction::LoadOnly; returns once it has
+// ended, which DOS reports through its prefix's terminate address (set to
+// ChildEnded).
+__attribute__((regparm(3))) void StartChild(const ChildEntry* entry);
 }

@@ -104,6 +104,24 @@ bool ParseTail(Words& words, Job& job)
     return true;
 }
 
+// "N": paragraphs, at least the prefix's 16.
+bool ParseMemory(Words& words, Job& job)
+{
+    return Decimal(NextWord(words), job.memory) && job.memory >= 16;
+}
+
+bool ParseStart(Words& words, Job& job)
+{
+    const Words how = NextWord(words);
+    if (Is(how, "fffe"))
+        job.start = ChildStart::StackFffe;
+    else if (Is(how, "top"))
+        job.start = ChildStart::StackTop;
+    else
+        return false;
+    return true;
+}
+
 bool ParseRows(Words& words, Job& job)
 {
     std::uint16_t rows = 0;
@@ -142,7 +160,11 @@ enum class Item { Unknown, Read, Malformed };
 Item ParseStartState(const Words& word, Words& words, Job& job)
 {
     bool valid = false;
-    if (Is(word, "mode"))
+    if (Is(word, "memory"))
+        valid = ParseMemory(words, job);
+    else if (Is(word, "sp"))
+        valid = ParseStart(words, job);
+    else if (Is(word, "mode"))
         valid = job.hasMode = HexByte(NextWord(words), job.mode);
     else if (Is(word, "rows"))
         valid = ParseRows(words, job);

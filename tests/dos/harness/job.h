@@ -11,6 +11,12 @@
 // and the state the PC is in when the program starts (of two items of one
 // kind, the later counts):
 //
+//   memory 320              the child's block is exactly 320 paragraphs
+//                           (decimal, its prefix included), with a marker
+//                           block of the harness's right after it
+//   sp fffe                 the harness loads the child (EXEC AL=01) and
+//   sp top                  starts it itself, SP at FFFEh whatever its block,
+//                           or at the top of its block as MS-DOS places it
 //   mode 13                 the video mode (hex) set before the run
 //   rows 50                 43 or 50 text rows: the 8x8 font of an EGA or
 //                           VGA, in the mode given (mode 3 without one)
@@ -19,6 +25,10 @@
 //   stdin file              writes), instead of the console
 //   stdout readonly         handle 1 on OUT.TXT opened for reading only
 //
+// With DOSBox's own start (no sp), DOSBox puts the program's zero word at
+// FFFEh of its segment whatever its block, which is inside the marker when
+// the block is under 64 KB: there only sp tells the program's own writes.
+//
 // One item per line, in that order of keys; words and hex bytes are
 // separated by blanks.
 #pragma once
@@ -26,6 +36,12 @@
 #include <cstdint>
 
 const std::uint16_t TailCapacity = 128;
+
+namespace ChildStart {
+constexpr std::uint8_t ByDos = 0;        // EXEC AL=00: DOS picks SS:SP
+constexpr std::uint8_t StackFffe = 1;    // SP=FFFEh
+constexpr std::uint8_t StackTop = 2;     // SP at the top of the block
+}
 
 namespace StandardInput {
 constexpr std::uint8_t Console = 0;
@@ -38,6 +54,8 @@ struct Job {
     std::uint16_t idleLimit;
     bool hasTail;
     std::uint8_t tail[TailCapacity];   // the rest of what is given stays 0
+    std::uint16_t memory;              // paragraphs; 0: all DOS gives
+    std::uint8_t start;                // ChildStart
     bool hasMode;
     std::uint8_t mode;
     std::uint8_t rows;                 // 0: as the mode has them, else 43 or 50
