@@ -160,12 +160,12 @@ ROWS, COLUMNS = 25, 80
 VIDEO_STATE_FORMAT = "8BII"
 VIDEO_STATE_NAMES = ("mode columns page last_row cursor_row cursor_column cursor_start cursor_end "
                      "memory_sum page_zero_sum").split()
-DUMP_FORMAT = "<4s8000s8sBBHHBBBBHH" + 2 * VIDEO_STATE_FORMAT + "6H2B"
+DUMP_FORMAT = "<4s8000s8sBBHHBBBBHH" + 2 * VIDEO_STATE_FORMAT + "6H4B"
 DUMP_NAMES = ("magic screen_rows table exit_code end_kind keys_used bells outcome exec_error ega_present "
               "read_only_write_error equipment_before equipment_after").split() + \
              [f"before_{n}" for n in VIDEO_STATE_NAMES] + [f"after_{n}" for n in VIDEO_STATE_NAMES] + \
              ("memory_asked memory_got child_segment start_stack_pointer load_stack_segment load_stack_pointer "
-              "marker marker_mcb").split()
+              "marker marker_mcb breaks breaks_returned").split()
 DUMP_SIZE = struct.calcsize(DUMP_FORMAT)
 SCREEN_BYTES = 4000        # rows 1 to 25
 OUTCOMES = {0: "ended", 1: "keys ran out", 2: "EXEC failed", 3: "bad job",
@@ -316,11 +316,17 @@ def run_in_dosbox(options, table, keys, machine, prefix=None, idle_limit=None):
         detail = f", DOS error {dump['exec_error']}" if dump["outcome"] == 2 else ""
         raise RunError(f"harness: {OUTCOMES.get(dump['outcome'], 'unknown outcome')}{detail}")
     if dump["end_kind"] != 0:
-        raise RunError(f"COMTAB.COM ended abnormally (kind {dump['end_kind']})")
+        raise RunError(end_kind_problem(dump))
     if dump["equipment_before"] != dump["equipment_after"]:
         raise RunError(f"the equipment word changed from {dump['equipment_before']:04X} "
                        f"to {dump['equipment_after']:04X}")
     return dump
+
+
+def end_kind_problem(dump):
+    if dump["end_kind"] == 1:
+        return "a break ended COMTAB.COM, as DOS ends a program that leaves breaks to DOS"
+    return f"COMTAB.COM ended abnormally (kind {dump['end_kind']})"
 
 
 def emulated_dump(options, table, keys_text):

@@ -1,5 +1,5 @@
 // The dump file that the harness writes after a run (DUMP.BIN), all fields
-// little-endian, no padding, 8072 bytes:
+// little-endian, no padding, 8074 bytes:
 //
 //   0     4 bytes  "CTD2"
 //   4  8000 bytes  the text screen of the page active at the end: character,
@@ -11,8 +11,9 @@
 //                  information request), the rest 0
 //   8004  8 bytes  0040:0000 to 0040:0007 after the run
 //   8012  1 byte   the child's exit code (INT 21h AH=4Dh, AL)
-//   8013  1 byte   how it ended (AH of the same call: 0 normal)
-//   8014  2 bytes  keys the child took
+//   8013  1 byte   how it ended (AH of the same call: 0 normal), but 1
+//                  (Ctrl-C) when a break ended it, as MS-DOS reports that
+//   8014  2 bytes  keys the child took, a break counted as one
 //   8016  2 bytes  bells rung through the teletype
 //   8018  1 byte   outcome: 0 ended, 1 keys ran out, 2 EXEC failed, 3 bad job,
 //                  4 the standard handles could not be redirected, 5 the
@@ -51,6 +52,8 @@
 //   8070  1 byte   the marker's bytes: 0 no marker, 1 intact, 2 changed
 //   8071  1 byte   the marker's MCB: 0 no marker, 1 intact, 2 changed (and put
 //                  back before DOS freed the child's memory)
+//   8072  1 byte   breaks the harness issued for the child (INT 23h)
+//   8073  1 byte   of those, the ones its handler came back from
 //
 // The checksums are, over the region's 16-bit words w1 ... wn, the sum of
 // (n - i + 1) * wi modulo 2^32: one word changed changes it, and so does
@@ -88,10 +91,11 @@ struct __attribute__((packed)) Dump {
     std::uint16_t startStackPointer;
     std::uint16_t loadStackSegment, loadStackPointer;
     std::uint8_t marker, markerMcb;
+    std::uint8_t breaks, breaksReturned;
 };
 
 static_assert(sizeof(VideoState) == 16, "the video state's layout is fixed");
-static_assert(sizeof(Dump) == 8072, "the dump layout is fixed");
+static_assert(sizeof(Dump) == 8074, "the dump layout is fixed");
 
 namespace Outcome {
 constexpr std::uint8_t Ended = 0;

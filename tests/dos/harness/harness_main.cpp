@@ -2,11 +2,11 @@
 //
 // Reads JOB.TXT, writes the table into the BIOS data area, puts the PC in
 // the job's start state (video mode, rows and page, with the video memory
-// filled; standard input; the child's memory), hooks INT 21h (keys, the
-// child's end) and INT 10h (bells), sends the child's standard output and
-// error to OUT.TXT and ERR.TXT, runs the program with the job's command
-// tail (started by DOS, or loaded and started by the harness with the
-// job's SP), puts the vectors and handles back and writes DUMP.BIN. The
+// filled; standard input; the child's memory), hooks INT 21h (keys, breaks,
+// the child's end), INT 10h (bells) and INT 23h, sends the child's standard
+// output and error to OUT.TXT and ERR.TXT, runs the program with the job's
+// command tail (started by DOS, or loaded and started by the harness with
+// the job's SP), puts the vectors and handles back and writes DUMP.BIN. The
 // harness itself draws and prints nothing, so the screen it dumps and the
 // files are the program's.
 #include "ports/bda.h"
@@ -24,6 +24,7 @@ namespace {
 
 constexpr std::uint8_t DosVector = 0x21;
 constexpr std::uint8_t VideoVector = 0x10;
+constexpr std::uint8_t BreakVector = 0x23;
 constexpr std::uint16_t JobCapacity = 4096;
 constexpr std::uint16_t FirstFcb = 0x5C;    // in our PSP
 constexpr std::uint16_t SecondFcb = 0x6C;
@@ -31,6 +32,7 @@ constexpr std::uint16_t PrefixTop = 0x02;          // in a prefix: the paragraph
 constexpr std::uint16_t PrefixTerminate = 0x0A;    // where DOS goes once it has ended
 constexpr std::uint16_t BiosData = 0x0040;
 constexpr std::uint16_t EquipmentOffset = 0x10;
+constexpr std::uint8_t CtrlCEnd = 1;   // INT 21h AH=4Dh: ended by a break
 
 const char JobPath[] = "JOB.TXT";
 const char DumpPath[] = "DUMP.BIN";
@@ -194,12 +196,15 @@ std::uint16_t RunWithHooks(const Job& job, ExecParameters& parameters, const Chi
 {
     OldDosVector = Dos::GetVector(DosVector);
     OldVideoVector = Dos::GetVector(VideoVector);
+    const std::uint32_t oldBreakVector = Dos::GetVector(BreakVector);
     Dos::SetVector(VideoVector, FarPointer(VideoHook));
+    Dos::SetVector(BreakVector, FarPointer(BreakHandler));
     Dos::SetVector(DosVector, FarPointer(DosHook));
     const std::uint16_t error = job.start == ChildStart::ByDos
                                     ? ExecChild(ChildPath, &parameters, ExecFunction::LoadAndRun)
                                     : LoadAndStart(job, parameters, memory);
     Dos::SetVector(DosVector, OldDosVector);
+    Dos::SetVector(BreakVector, oldBreakVector);
     Dos::SetVector(VideoVector, OldVideoVector);
     return error;
 }
@@ -235,7 +240,7 @@ void RunProgram(const Job& job)
     }
     const std::uint16_t code = Dos::ChildReturnCode();
     Result.exitCode = static_cast<std::uint8_t>(code);
-    Result.endKind = static_cast<std::uint8_t>(code >> 8);
+    Result.endKind = HookBreakEnded ? CtrlCEnd : static_cast<std::uint8_t>(code >> 8);
     Result.outcome = HookKeysRanOut ? Outcome::KeysRanOut : Outcome::Ended;
 }
 
@@ -263,6 +268,7 @@ int HarnessMain()
         for (std::uint16_t i = 0; i < 8; ++i)
             WriteTableByte(i, job.table[i]);
         HookIdleLimit = job.idleLimit;
+        HookBreakAtWrite = job.breakAtWrite ? 1 : 0;
         VideoStart::SetUp(job);
         VideoStart::Fill();
         Result.before = VideoStart::Read();
@@ -278,5 +284,7 @@ int HarnessMain()
         Result.table[i] = ReadTableByte(i);
     Result.keysUsed = HookNextKey;
     Result.bells = HookBells;
+    Result.breaks = HookBreaks;
+    Result.breaksReturned = HookBreaksReturned;
     return WriteDump() ? 0 : 1;
 }

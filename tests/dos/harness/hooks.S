@@ -2,12 +2,15 @@
 // share with harness_main.cpp (declared in hooks.h).
 //
 // The hooks run while the child program has DS, ES and SS, so they reach
-// their state through CS, which is the harness's own segment. No hook uses
-// more than five words of the child's stack.
+// their state through CS, which is the harness's own segment. Apart from
+// the INT 23h they issue for the child, which its handler may use as it
+// likes, no hook uses more than five words of the child's stack.
 	.code16
 
 	.set	Extended, 0x01		// key flags, as in hooks.h
 	.set	TypedAhead, 0x02
+	.set	Break, 0x04
+	.set	CarryFlag, 0x01
 	.set	ZeroFlag, 0x40
 	.set	McbSize, 16
 	.set	PrefixStack, 0x2E	// in a prefix: SS:SP at its last INT 21h
@@ -15,6 +18,7 @@
 	.data
 	.globl	HookKeys, HookKeyCount, HookNextKey, HookIdlePolls, HookIdleLimit
 	.globl	HookKeysRanOut, HookBells, OldDosVector, OldVideoVector
+	.globl	HookBreakAtWrite, HookBreaks, HookBreaksReturned, HookBreakEnded
 	.globl	HookChildSegment, HookChildTop
 	.globl	HookMarkerMcb, HookMarkerMcbCopy, HookMcbChecked, HookMcbDamaged
 	.balign	4
@@ -28,9 +32,15 @@ HookBells:	.word	0
 HookChildSegment: .word	0
 HookChildTop:	.word	0
 HookMarkerMcb:	.word	0
+BreakStack:	.word	0
+BreakFlags:	.word	0
 HookKeysRanOut:	.byte	0
 EmptyServed:	.byte	0
 ScanPending:	.byte	0
+HookBreakAtWrite: .byte	0
+HookBreaks:	.byte	0
+HookBreaksReturned: .byte 0
+HookBreakEnded:	.byte	0
 HookMcbChecked:	.byte	0
 HookMcbDamaged:	.byte	0
 	.balign	2
@@ -38,8 +48,25 @@ HookMarkerMcbCopy: .skip McbSize
 HookKeys:	.skip	2 * 256		// code, flags
 
 	.text
-// INT 21h. Function 06h with DL=0FFh is answered from the script; the end
-// of the child checks the marker's MCB.
+// A break for the child, as DOS reports one: INT 23h with the child's
+// registers, on its stack with its INT 21h frame on top. Its handler
+// returning by IRET, or by RETF with the carry clear, means go on (to
+// `resume`); RETF with the carry set means end the program.
+	.macro	BREAK_FOR_CHILD resume
+	movw	%sp, %cs:BreakStack
+	incb	%cs:HookBreaks
+	int	$0x23
+	cmpw	%cs:BreakStack, %sp
+	je	1f
+	popw	%cs:BreakFlags
+	testb	$CarryFlag, %cs:BreakFlags
+	jnz	BreakEndsChild
+1:	incb	%cs:HookBreaksReturned
+	jmp	\resume
+	.endm
+
+// INT 21h. Function 06h with DL=0FFh is answered from the script; a write
+// may get a break first; the end of the child checks the marker's MCB.
 // Every other call goes on to DOS by a far jump, so that the caller's frame
 // is the one DOS sees: DOSBox returns ZF and CF by editing the stacked FLAGS.
 	.globl	DosHook
@@ -68,11 +95,19 @@ CallOfChild:
 	jne	1f
 	cmpb	$0xFF, %dl
 	je	ServeKey
-1:	cmpb	$0x4C, %ah
+1:	cmpb	$0x40, %ah
+	je	Write
+	cmpb	$0x4C, %ah
 	je	Ending
 	testb	%ah, %ah
 	je	Ending
 ToDos:	ljmp	*%cs:OldDosVector
+
+Write:
+	cmpb	$0, %cs:HookBreakAtWrite
+	je	ToDos
+	movb	$0, %cs:HookBreakAtWrite
+	BREAK_FOR_CHILD ToDos
 
 // The child ends (function 4Ch or 00h): DOS is about to walk the memory
 // chain past its block, which stops DOSBox outright should the MCB after
@@ -109,15 +144,23 @@ Ending:
 	popw	%ds
 	jmp	ToDos
 
+// A break that ends the child the way DOS does.
+BreakEndsChild:
+	movb	$1, %cs:HookBreakEnded
+	movw	$0x4C00, %ax
+	jmp	Ending
+
 // The arrival rule of the host test console: a key pressed while the
 // program waits is preceded by one empty answer; type-ahead is not; an
-// extended key gives 0 and its scan code on the very next call. Once the
+// extended key gives 0 and its scan code on the very next call; a break
+// arrives as a pressed key does, and is then answered with no key. Once the
 // script is used up, the program gets empty answers until the limit, and is
 // then ended from here.
 ServeKey:
 	pushw	%bp
 	movw	%sp, %bp		// 2(%bp) IP, 4(%bp) CS, 6(%bp) FLAGS
 	pushw	%bx
+	pushw	%ax			// the child's, for a break
 	movw	%cs:HookNextKey, %bx
 	addw	%bx, %bx
 	cmpb	$0, %cs:ScanPending
@@ -134,6 +177,8 @@ ServeKey:
 	jmp	.Lnothing
 .Ldeliver:
 	movb	$0, %cs:EmptyServed
+	testb	$Break, %ah
+	jnz	.Lbreak
 	testb	$Extended, %ah
 	jz	.Ltaken
 	movb	$1, %cs:ScanPending
@@ -157,15 +202,38 @@ ServeKey:
 	orw	$ZeroFlag, 6(%bp)
 .Lreturn:
 	movb	$0x06, %ah
+	addw	$2, %sp			// the child's AX
 	popw	%bx
 	popw	%bp
 	iret
+.Lbreak:
+	incw	%cs:HookNextKey
+	popw	%ax
+	popw	%bx
+	popw	%bp
+	BREAK_FOR_CHILD .Lnokey
+.Lnokey:
+	pushw	%bp
+	movw	%sp, %bp
+	pushw	%bx
+	pushw	%ax
+	jmp	.Lnothing
 .Lend:
 	movb	$1, %cs:HookKeysRanOut
+	addw	$2, %sp
 	popw	%bx
 	popw	%bp
 	movw	$0x4C00, %ax
 	jmp	Ending
+
+// INT 23h: the child has not taken breaks over, so DOS ends it. (DOSBox's
+// own vector leads to an INT 20h in its shell's prefix, which ends the
+// program as if it had ended normally.)
+	.globl	BreakHandler
+BreakHandler:
+	movb	$1, %cs:HookBreakEnded
+	movw	$0x4C00, %ax
+	int	$0x21
 
 // INT 10h: counts teletype bells, then lets the BIOS do everything.
 	.globl	VideoHook

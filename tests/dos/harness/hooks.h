@@ -6,6 +6,7 @@
 namespace KeyFlag {
 constexpr std::uint8_t Extended = 0x01;     // served as 0, then code as the scan code
 constexpr std::uint8_t TypedAhead = 0x02;   // no empty answer before it
+constexpr std::uint8_t Break = 0x04;        // INT 23h for the child, then no key
 }
 
 struct HookKey {
@@ -49,6 +50,15 @@ extern std::uint16_t HookBells;        // INT 10h AH=0Eh AL=07h calls
 extern std::uint32_t OldDosVector;     // far pointers: offset, then segment
 extern std::uint32_t OldVideoVector;
 
+// Breaks: whether the child's first write gets one, how many INT 23h calls
+// the hooks made for the child and how many its handler came back from
+// ("go on"), and whether a break ended it as DOS ends a program that
+// leaves breaks to DOS.
+extern std::uint8_t HookBreakAtWrite;
+extern std::uint8_t HookBreaks;
+extern std::uint8_t HookBreaksReturned;
+extern std::uint8_t HookBreakEnded;
+
 // Caught at the child's first INT 21h call, whose caller's CS is the
 // child's prefix: that segment and the prefix's word 2, the paragraph past
 // its memory block.
@@ -65,6 +75,9 @@ extern std::uint8_t HookMcbDamaged;
 
 void DosHook();
 void VideoHook();
+// INT 23h while the child runs: what DOS does for a program that has not
+// taken breaks over, the child is ended.
+void BreakHandler();
 // Where DOS returns once a child that StartChild started has ended.
 void ChildEnded();
 

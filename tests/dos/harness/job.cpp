@@ -65,11 +65,22 @@ bool Decimal(const Words& word, std::uint16_t& value)
     return true;
 }
 
-// "wait|ahead BYTE [BYTE]": two bytes only for an extended key, 00 first.
+bool AddKey(std::uint8_t code, std::uint8_t flags)
+{
+    if (HookKeyCount >= MaxHookKeys)
+        return false;
+    HookKeys[HookKeyCount++] = HookKey{code, flags};
+    return true;
+}
+
+// "wait|ahead BYTE [BYTE]": two bytes only for an extended key, 00 first;
+// or "break".
 bool ParseKey(Words& words)
 {
     const Words arrival = NextWord(words);
     std::uint8_t flags = 0;
+    if (Is(arrival, "break"))
+        return AddKey(0, KeyFlag::Break);
     if (Is(arrival, "ahead"))
         flags = KeyFlag::TypedAhead;
     else if (!Is(arrival, "wait"))
@@ -85,10 +96,7 @@ bool ParseKey(Words& words)
     } else {
         words = rest;
     }
-    if (HookKeyCount >= MaxHookKeys)
-        return false;
-    HookKeys[HookKeyCount++] = HookKey{code, flags};
-    return true;
+    return AddKey(code, flags);
 }
 
 // "COUNT BYTE...": the command tail, as it goes into the child's prefix.
@@ -174,6 +182,8 @@ Item ParseStartState(const Words& word, Words& words, Job& job)
         valid = ParseStandardInput(words, job);
     else if (Is(word, "stdout"))
         valid = job.readOnlyOutput = Is(NextWord(words), "readonly");
+    else if (Is(word, "break-at-write"))
+        valid = job.breakAtWrite = true;
     else
         return Item::Unknown;
     return valid ? Item::Read : Item::Malformed;

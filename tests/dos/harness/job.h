@@ -5,6 +5,9 @@
 //   key wait 79             a key pressed while the program waits
 //   key ahead 1B            a key already typed ahead
 //   key wait 00 48          an extended key: 0, then its scan code
+//   key break               a break that DOS reports at that key poll: the
+//                           hook issues INT 23h for the child, then answers
+//                           "no key"; it arrives as a key wait does
 //   tail 4 02 2F 46 0D      the child's command tail: a count, then that
 //                           many bytes (up to 128) from the length byte on
 //
@@ -24,6 +27,8 @@
 //   stdin nul               handle 0 on NUL, or on IN.TXT (which the driver
 //   stdin file              writes), instead of the console
 //   stdout readonly         handle 1 on OUT.TXT opened for reading only
+//   break-at-write          the child's first write (AH=40h) is preceded by a
+//                           break, as DOS reports one with BREAK ON
 //
 // With DOSBox's own start (no sp), DOSBox puts the program's zero word at
 // FFFEh of its segment whatever its block, which is inside the marker when
@@ -63,6 +68,7 @@ struct Job {
     std::uint8_t page;
     std::uint8_t standardInput;        // StandardInput
     bool readOnlyOutput;
+    bool breakAtWrite;
 };
 
 // Fills job and the hooks' key script; false when the text is malformed.
