@@ -12,6 +12,8 @@
                                               table: the DOS program's standard
                                               output and error, ERRORLEVEL and
                                               table must equal comtab_command's
+  run_dosbox.py --all --all-on hercules       every scenario, and every one
+                                              again on that machine
 
   --program FILE runs that COMTAB.COM (the 8086 build, say) under the
   harness of --dos-dir instead of the one beside it.
@@ -506,6 +508,8 @@ def main():
     parser.add_argument("--command-table", default=os.path.join(SOURCE_DIR, "tests", "command_lines.txt"))
     parser.add_argument("--command-tool",
                         default=os.path.join(SOURCE_DIR, "build", "default", "tests", "comtab_command"))
+    parser.add_argument("--all-on", action="append", default=[], metavar="MACHINE",
+                        help="every scenario also on that DOSBox machine")
     parser.add_argument("--dosbox", default="dosbox")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
     parser.add_argument("--cycles", type=int, default=20000, help="DOSBox's fixed cycle count")
@@ -533,6 +537,7 @@ def main():
     if options.command_lines:
         return run_command_lines(options)
     runs = (list(scenarios) if options.all else []) + options.scenario
+    runs += [f"{name}@{machine}" for machine in options.all_on for name in scenarios]
     if not runs:
         parser.error("name a --scenario or give --all")
     if options.check and not os.access(options.emulate, os.X_OK):
