@@ -12,6 +12,10 @@
                                               table: the DOS program's standard
                                               output and error, ERRORLEVEL and
                                               table must equal comtab_command's
+  run_dosbox.py --start-states                every row of the start-state table
+                                              (tests/dos/start_states.txt): the
+                                              program started in that state
+                                              must do what the row says
   run_dosbox.py --all --all-on hercules       every scenario, and every one
                                               again on that machine
 
@@ -22,10 +26,11 @@ A run is named NAME or NAME@MACHINE, MACHINE being a DOSBox machine type
 (svga_s3 when none is given), e.g. --scenario all-empty-all-yes@cga.
 
 Each run gets its own temporary folder with COMTAB.COM, HARNESS.COM, the job
-file and a DOSBox configuration; HARNESS.COM writes DUMP.BIN there, and the
-program's standard output and error to OUT.TXT and ERR.TXT. Runs go
-in parallel. Exit status: 0 all well, 1 a run failed or differed, 2 bad use,
-77 dosbox is not installed (CTest counts that as skipped).
+file (and IN.TXT for a standard input from a file) and a DOSBox
+configuration; HARNESS.COM writes DUMP.BIN there, and the program's standard
+output and error to OUT.TXT and ERR.TXT. Runs go in parallel. Exit status: 0
+all well, 1 a run failed or differed, 2 bad use, 77 dosbox is not installed
+(CTest counts that as skipped).
 """
 
 import argparse
@@ -104,8 +109,14 @@ def word_to_key(word):
     return None
 
 
-def parse_key_script(script):
-    """[(key bytes, typed ahead)], by the rules of tests/support/key_script.h."""
+# A break that DOS reports at a key poll, in the start-state table's key
+# scripts (the harness's "key break"); not a key of the host's scripts.
+BREAK = "Break"
+
+
+def parse_key_script(script, breaks=False):
+    """[(key bytes, typed ahead)], by the rules of tests/support/key_script.h;
+    with breaks, the word Break gives (BREAK, False)."""
     keys = []
     in_burst = False
     # Bytes, split at the blanks a C++ stream skips, as the host parser does.
@@ -114,6 +125,11 @@ def parse_key_script(script):
             if in_burst == (word == b"["):
                 raise RunError(f"bad key script: unbalanced '{word.decode()}'")
             in_burst = word == b"["
+            continue
+        if breaks and word == BREAK.encode():
+            if in_burst:
+                raise RunError("bad key script: a break cannot be typed ahead")
+            keys.append((BREAK, False))
             continue
         key = word_to_key(word)
         if key is None:
@@ -134,11 +150,17 @@ def idle_poll_limit():
     return int(found.group(1))
 
 
-def job_text(table, keys, idle_limit, prefix=None):
+def job_text(table, keys, idle_limit, prefix=None, items=()):
+    """The job file (tests/dos/harness/job.h); items are further lines of it,
+    the start state's."""
     lines = [f"idle-limit {idle_limit}", "table " + " ".join(f"{b:02X}" for b in table)]
     if prefix is not None:
         lines.append(f"tail {len(prefix)} " + " ".join(f"{b:02X}" for b in prefix))
+    lines += items
     for key, typed_ahead in keys:
+        if key == BREAK:
+            lines.append("key break")
+            continue
         if key == b"\0":
             raise RunError("key byte 00 cannot be typed on DOS: it starts an extended key")
         arrival = "ahead" if typed_ahead else "wait"
@@ -281,15 +303,19 @@ def read_dos_file(folder, name):
         return f.read()
 
 
-def run_in_dosbox(options, table, keys, machine, prefix=None, idle_limit=None):
-    """Runs one job; returns the parsed dump, with the program's standard
-    output and error as "stdout" and "stderr"."""
+def dosbox_dump(options, job, machine, files=None):
+    """Runs one job file in DOSBox, with further files beside it (name to
+    bytes); returns the parsed dump, with the program's standard output and
+    error as "stdout" and "stderr", whatever the run came to."""
     folder = tempfile.mkdtemp(prefix="comtab-dosbox-")
     try:
         shutil.copy(options.program, os.path.join(folder, "COMTAB.COM"))
         shutil.copy(os.path.join(options.dos_dir, "HARNESS.COM"), folder)
         with open(os.path.join(folder, "JOB.TXT"), "w", newline="") as f:
-            f.write(job_text(table, keys, options.idle_limit if idle_limit is None else idle_limit, prefix))
+            f.write(job)
+        for name, data in (files or {}).items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
         config = os.path.join(folder, "dosbox.conf")
         with open(config, "w") as f:
             f.write(dosbox_config(folder, machine, options.cycles))
@@ -314,6 +340,14 @@ def run_in_dosbox(options, table, keys, machine, prefix=None, idle_limit=None):
             print(f"kept {folder}", file=sys.stderr)
         else:
             shutil.rmtree(folder, ignore_errors=True)
+    return dump
+
+
+def run_in_dosbox(options, table, keys, machine, prefix=None, idle_limit=None):
+    """Runs one job; returns the parsed dump, as dosbox_dump does, once the
+    harness and the program have come to an end that can be compared."""
+    dump = dosbox_dump(options, job_text(table, keys, options.idle_limit if idle_limit is None else idle_limit,
+                                         prefix), machine)
     if dump["outcome"] not in (0, 1):
         detail = f", DOS error {dump['exec_error']}" if dump["outcome"] == 2 else ""
         raise RunError(f"harness: {OUTCOMES.get(dump['outcome'], 'unknown outcome')}{detail}")
@@ -490,6 +524,269 @@ def run_command_case(options, cases, name):
         return False, f"FAIL {label}: {error}"
 
 
+# ---- Start states: the PC as COMTAB.COM may find it -----------------------
+
+HOST_TABLE = bytes.fromhex("F803F80200000000")   # the host build's start table
+STDIN_FILE = b"y\r\n"                            # IN.TXT, for "stdin file"
+# The items of the table that go to the job file as they are (job.h).
+JOB_ITEMS = {"sp", "mode", "rows", "page", "stdin", "stdout", "break-at-write"}
+
+
+def dosbox_smallest_com_block(program):
+    """The fewest paragraphs DOSBox loads a .COM into, found by experiment
+    (the row memory-below-dosbox-min keeps it true): with less than 64 KB
+    free it asks for the file's size plus 16 bytes, in whole paragraphs
+    rounded down, and 32 paragraphs more."""
+    return ((os.path.getsize(program) + 16) >> 4) + 32
+
+
+def program_end(map_path):
+    """ProgramEnd from the linker's map: the bytes from the start of the
+    program's segment that it needs (file, zeroed data, its own stack). The
+    g++ map gives __program_end as an address in the segment; the Open
+    Watcom map gives ProgramEnd as segment:offset, counted here from
+    DGROUP's start."""
+    try:
+        with open(map_path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+    except OSError as error:
+        raise RunError(f"no map for ProgramEnd: {error}")
+    found = re.search(r"^\s*0x([0-9A-Fa-f]+)\s+__program_end\b", text, re.M)
+    if found:
+        return int(found.group(1), 16)
+    found = re.search(r"^([0-9A-Fa-f]{4}):([0-9A-Fa-f]{4})[*+]?\s+_?ProgramEnd_?\s*$", text, re.M)
+    group = re.search(r"^DGROUP\s+([0-9A-Fa-f]{4}):([0-9A-Fa-f]{4})\s", text, re.M)
+    if found and group:
+        linear = int(found.group(1), 16) * 16 + int(found.group(2), 16)
+        return linear - (int(group.group(1), 16) * 16 + int(group.group(2), 16))
+    raise RunError(f"{map_path} names neither __program_end nor ProgramEnd (in DGROUP)")
+
+
+def block_size(text, options):
+    """Paragraphs for "memory": a number, or need or dosbox-min with +N or -N."""
+    found = re.fullmatch(r"(\d+|need|dosbox-min)([+-]\d+)?", text)
+    if not found:
+        raise RunError(f"bad memory size {text!r}")
+    base = found.group(1)
+    if base == "need":
+        size = -(-program_end(options.map) // 16)
+    elif base == "dosbox-min":
+        size = dosbox_smallest_com_block(options.program)
+    else:
+        size = int(base)
+    return size + int(found.group(2) or 0)
+
+
+def load_start_states(path):
+    """({message name: text}, [(name, [(item, rest)], [check])])."""
+    messages, rows = {}, []
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\r\n")
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            if line.startswith("message "):
+                words = line.split(None, 2)
+                if len(words) != 3:
+                    raise RunError(f"{path}:{number}: expected: message NAME TEXT")
+                messages[words[1]] = words[2]
+                continue
+            parts = [part.strip() for part in line.split("|")]
+            if len(parts) != 3 or not parts[0]:
+                raise RunError(f"{path}:{number}: expected: name | start state | what must hold")
+            items = [tuple((item.strip() + " ").split(" ", 1)) for item in parts[1].split(";") if item.strip()]
+            rows.append((parts[0], [(word, rest.strip()) for word, rest in items], parts[2].split()))
+    return messages, rows
+
+
+class StartState:
+    """One row's start state, read from its items."""
+
+    def __init__(self, items, options):
+        self.table, self.keys_text, self.prefix, self.machine = HOST_TABLE, "", None, DEFAULT_MACHINE
+        self.job_items, self.files, self.memory, self.asked = [], {}, 0, {}
+        for word, rest in items:
+            if word == "table":
+                self.table = parse_table(rest)
+                if self.table is None:
+                    raise RunError(f"bad table {rest!r}")
+            elif word == "keys":
+                self.keys_text = rest
+            elif word == "tail":
+                self.prefix = prefix_of(rest)
+            elif word == "machine":
+                self.machine = rest
+            elif word == "memory":
+                self.memory = block_size(rest, options)
+                self.job_items.append(f"memory {self.memory}")
+            elif word in JOB_ITEMS:
+                self.job_items.append(f"{word} {rest}".strip())
+                self.asked[word] = rest
+                if word == "stdin" and rest == "file":
+                    self.files["IN.TXT"] = STDIN_FILE
+            else:
+                raise RunError(f"unknown start state item {word!r}")
+        self.keys = parse_key_script(self.keys_text, breaks=True)
+
+    def job(self, idle_limit):
+        return job_text(self.table, self.keys, idle_limit, self.prefix, self.job_items)
+
+
+def harness_problems(state, dump, checks):
+    """What keeps the run from being the one the row asks for: the harness's
+    and DOSBox's side, whatever the program does."""
+    refusal = next((c for c in checks if c.startswith("exec-error=")), None)
+    if refusal:
+        wanted = int(refusal.split("=", 1)[1])
+        if dump["outcome"] != 2 or dump["exec_error"] != wanted:
+            return [f"expected EXEC to fail with DOS error {wanted}; got outcome {OUTCOMES[dump['outcome']]}, "
+                    f"DOS error {dump['exec_error']}"]
+        return []
+    if dump["outcome"] == 2:
+        return [f"EXEC failed, DOS error {dump['exec_error']}"]
+    if dump["outcome"] not in (0, 1):
+        return [f"harness: {OUTCOMES.get(dump['outcome'], 'unknown outcome')}"]
+    problems = []
+    if state.memory and dump["memory_got"] != state.memory:
+        problems.append(f"the child got {dump['memory_got']} paragraphs, not the {state.memory} asked for")
+    before = dump["before"]
+    if "mode" in state.asked and before["mode"] != int(state.asked["mode"], 16):
+        problems.append(f"mode {before['mode']:02X} set, not {state.asked['mode']}")
+    if "rows" in state.asked and before["last_row"] + 1 != int(state.asked["rows"]):
+        problems.append(f"{before['last_row'] + 1} rows set, not {state.asked['rows']}")
+    if "page" in state.asked and before["page"] != int(state.asked["page"]):
+        problems.append(f"page {before['page']} active, not {state.asked['page']}")
+    if "stdout" in state.asked and dump["read_only_write_error"] in (0, 0xFF):
+        problems.append("DOS let the harness write to the read-only standard output")
+    wanted_breaks = sum(1 for key, _ in state.keys if key == BREAK) + ("break-at-write" in state.asked)
+    if dump["breaks"] < wanted_breaks:
+        problems.append(f"{dump['breaks']} of the {wanted_breaks} breaks issued: the program ended before the rest")
+    if dump["equipment_before"] != dump["equipment_after"]:
+        problems.append(f"the equipment word changed from {dump['equipment_before']:04X} "
+                        f"to {dump['equipment_after']:04X}")
+    return problems
+
+
+def emulated_keys(keys_text, esc):
+    """The row's keys for comtab_emulate; with esc, Esc for each break and
+    Ctrl-C."""
+    if not esc:
+        return keys_text
+    return " ".join("Esc" if word in (BREAK, "x03") else word for word in keys_text.split())
+
+
+def check_problem(check, state, dump, messages, options):
+    """What breaks one check of a row, or an empty text."""
+    name, _, value = check.partition("=")
+    before, after = dump["before"], dump["after"]
+    out, err = dump["stdout"] or b"", dump["stderr"] or b""
+
+    def message(key):
+        if key not in messages:
+            raise RunError(f"no message {key!r} in the table")
+        return messages[key].encode("latin-1") + b"\r\n"
+
+    if name == "refused":
+        problems = [check_problem(c, state, dump, messages, options)
+                    for c in ("errorlevel=255", f"stderr={value}", "stdout=empty", "keys=none",
+                              "table=" + state.table.hex().upper())]
+        return "; ".join(p for p in problems if p)
+    if name == "errorlevel":
+        return "" if dump["exit_code"] == int(value) else f"ERRORLEVEL {dump['exit_code']}, not {value}"
+    if name == "stderr":
+        return "" if err == message(value) else f"stderr {err!r}, not {message(value)!r}"
+    if name == "stdout":
+        return "" if out == b"" else f"stdout {out!r}, not empty"
+    if name == "keys":
+        return "" if dump["keys_used"] == 0 else f"{dump['keys_used']} keys taken, not none"
+    if name == "table":
+        return "" if dump["table"] == bytes.fromhex(value) else f"table {dump['table'].hex(' ')}, not {value}"
+    if name == "video":
+        changed = [field for field in ("memory_sum", "mode", "page", "last_row", "cursor_row", "cursor_column",
+                                       "cursor_start", "cursor_end") if before[field] != after[field]]
+        return "" if not changed else "video changed: " + ", ".join(
+            f"{field} {before[field]:X} to {after[field]:X}" for field in changed)
+    if name == "page0":
+        return "" if before["page_zero_sum"] == after["page_zero_sum"] else "text page 0 was written"
+    if name == "page":
+        return "" if before["page"] == after["page"] else f"page {before['page']} active before, {after['page']} after"
+    if name == "cursor-shape":
+        start, end = (f"{video['cursor_start']:02X}{video['cursor_end']:02X}" for video in (before, after))
+        return "" if start == end else f"cursor shape {start} before, {end} after"
+    if name == "lower-rows":
+        rows = after["last_row"] + 1
+        if rows <= ROWS:
+            return f"the mode has {rows} rows, none past {ROWS}"
+        cells = dump["lower_rows"][:(rows - ROWS) * COLUMNS * 2]
+        wrong = next((i // 2 for i in range(0, len(cells), 2) if cells[i:i + 2] != b"\x20\x1F"), None)
+        if wrong is None:
+            return ""
+        return (f"row {ROWS + 1 + wrong // COLUMNS}, column {wrong % COLUMNS + 1} holds "
+                f"{cells[wrong * 2]:02X} in {cells[wrong * 2 + 1]:02X}, not a blank in 1F")
+    if name == "marker":
+        if dump["marker"] == 1 and dump["marker_mcb"] == 1:
+            return ""
+        return (f"the marker after the child's block: bytes {MARKER_STATES[dump['marker']]}, "
+                f"MCB {MARKER_STATES[dump['marker_mcb']]}")
+    if name in ("emulated", "emulated-esc"):
+        problems = [p for p in (check_problem("errorlevel=0", state, dump, messages, options),
+                                "" if not out and not err else f"stdout {out!r}, stderr {err!r}") if p]
+        keys_text = emulated_keys(state.keys_text, name == "emulated-esc")
+        difference = first_difference(emulated_dump(options, state.table, keys_text), format_run(dump))
+        if difference:
+            problems.append(f"the screen differs from the emulated one for '{keys_text}' at {difference}")
+        return "; ".join(problems)
+    if name == "command":
+        if state.prefix is None:
+            raise RunError("the check command needs a tail")
+        return command_difference(host_command_run(options, state.table, state.prefix), dump)
+    if name == "exec-error":
+        return ""   # harness_problems has it
+    raise RunError(f"unknown check {check!r}")
+
+
+def run_start_state(options, messages, row):
+    name, items, checks = row
+    started = time.monotonic()
+    try:
+        state = StartState(items, options)
+        dump = dosbox_dump(options, state.job(options.idle_limit), state.machine, state.files)
+        problems = harness_problems(state, dump, checks)
+        if not problems and dump["outcome"] != 2:
+            if dump["outcome"] == 1:
+                problems.append("the keys ran out: the program did not end by itself")
+            if dump["end_kind"] != 0:
+                problems.append(end_kind_problem(dump))
+            problems += [p for p in (check_problem(c, state, dump, messages, options) for c in checks) if p]
+        facts = f"{time.monotonic() - started:.1f} s"
+        if dump["outcome"] == 2:
+            facts += f", EXEC error {dump['exec_error']}"
+        else:
+            facts += f", ERRORLEVEL {dump['exit_code']}, keys {dump['keys_used']}/{len(state.keys)}"
+        if state.memory:
+            facts += f", block {dump['memory_got'] or state.memory} paragraphs"
+        if problems:
+            return False, f"FAIL {name} ({facts}): " + "; ".join(problems)
+        return True, f"PASS {name} ({facts})"
+    except (RunError, OSError, subprocess.SubprocessError, ValueError) as error:
+        return False, f"FAIL {name}: {error}"
+
+
+def run_start_states(options):
+    try:
+        messages, rows = load_start_states(options.start_table)
+    except (RunError, OSError) as error:
+        print(error, file=sys.stderr)
+        return 2
+    for tool in (options.emulate, options.command_tool):
+        if not os.access(tool, os.X_OK):
+            print(f"{tool} not found (build the host side first)", file=sys.stderr)
+            return 2
+    options.map = options.map or os.path.splitext(options.program)[0] + ".map"
+    return run_in_parallel(options, lambda row: run_start_state(options, messages, row), rows,
+                           "DOSBox start-state runs")
+
+
 # ---- Command line ----------------------------------------------------------
 
 def main():
@@ -508,6 +805,10 @@ def main():
     parser.add_argument("--command-table", default=os.path.join(SOURCE_DIR, "tests", "command_lines.txt"))
     parser.add_argument("--command-tool",
                         default=os.path.join(SOURCE_DIR, "build", "default", "tests", "comtab_command"))
+    parser.add_argument("--start-states", action="store_true",
+                        help="run the start-state table instead, against comtab_emulate and comtab_command")
+    parser.add_argument("--start-table", default=os.path.join(SOURCE_DIR, "tests", "dos", "start_states.txt"))
+    parser.add_argument("--map", help="the program's linker map, for ProgramEnd (default: beside it, .map)")
     parser.add_argument("--all-on", action="append", default=[], metavar="MACHINE",
                         help="every scenario also on that DOSBox machine")
     parser.add_argument("--dosbox", default="dosbox")
@@ -536,6 +837,8 @@ def main():
             return 2
     if options.command_lines:
         return run_command_lines(options)
+    if options.start_states:
+        return run_start_states(options)
     runs = (list(scenarios) if options.all else []) + options.scenario
     runs += [f"{name}@{machine}" for machine in options.all_on for name in scenarios]
     if not runs:
