@@ -591,11 +591,11 @@ def load_start_states(path):
                     raise RunError(f"{path}:{number}: expected: message NAME TEXT")
                 messages[words[1]] = words[2]
                 continue
-            parts = [part.strip() for part in line.split("|")]
-            if len(parts) != 3 or not parts[0]:
+            fields = [field.strip() for field in line.split("|")]
+            if len(fields) != 3 or not fields[0]:
                 raise RunError(f"{path}:{number}: expected: name | start state | what must hold")
-            items = [tuple((item.strip() + " ").split(" ", 1)) for item in parts[1].split(";") if item.strip()]
-            rows.append((parts[0], [(word, rest.strip()) for word, rest in items], parts[2].split()))
+            items = [tuple((item.strip() + " ").split(" ", 1)) for item in fields[1].split(";") if item.strip()]
+            rows.append((fields[0], [(word, rest.strip()) for word, rest in items], fields[2].split()))
     return messages, rows
 
 
@@ -660,7 +660,7 @@ def harness_problems(state, dump, checks):
         problems.append("DOS let the harness write to the read-only standard output")
     wanted_breaks = sum(1 for key, _ in state.keys if key == BREAK) + ("break-at-write" in state.asked)
     if dump["breaks"] < wanted_breaks:
-        problems.append(f"{dump['breaks']} of the {wanted_breaks} breaks issued: the program ended before the rest")
+        problems.append(f"{dump['breaks']} of the {wanted_breaks} breaks raised: the program ended before the rest")
     if dump["equipment_before"] != dump["equipment_after"]:
         problems.append(f"the equipment word changed from {dump['equipment_before']:04X} "
                         f"to {dump['equipment_after']:04X}")

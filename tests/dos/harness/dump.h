@@ -52,7 +52,7 @@
 //   8070  1 byte   the marker's bytes: 0 no marker, 1 intact, 2 changed
 //   8071  1 byte   the marker's MCB: 0 no marker, 1 intact, 2 changed (and put
 //                  back before DOS freed the child's memory)
-//   8072  1 byte   breaks the harness issued for the child (INT 23h)
+//   8072  1 byte   breaks the harness raised for the child (INT 23h)
 //   8073  1 byte   of those, the ones its handler came back from
 //
 // The checksums are, over the region's 16-bit words w1 ... wn, the sum of

@@ -3,7 +3,7 @@
 //
 // The hooks run while the child program has DS, ES and SS, so they reach
 // their state through CS, which is the harness's own segment. Apart from
-// the INT 23h they issue for the child, which its handler may use as it
+// the INT 23h they raise for the child, which its handler may use as it
 // likes, no hook uses more than five words of the child's stack.
 	.code16
 

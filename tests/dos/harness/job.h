@@ -6,7 +6,7 @@
 //   key ahead 1B            a key already typed ahead
 //   key wait 00 48          an extended key: 0, then its scan code
 //   key break               a break that DOS reports at that key poll: the
-//                           hook issues INT 23h for the child, then answers
+//                           hook raises INT 23h for the child, then answers
 //                           "no key"; it arrives as a key wait does
 //   tail 4 02 2F 46 0D      the child's command tail: a count, then that
 //                           many bytes (up to 128) from the length byte on
