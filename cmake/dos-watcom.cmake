@@ -21,13 +21,19 @@ set(wpp_flags -q -zastd=c++0x -bt=dos -0 -ms -os -s -zl -zls -zp=1 -ei -wx -we
 
 set(com_sources
   main/dos/dos_main.cpp main/dos/stream_lines_pc.cpp console/pc/console_pc.cpp ports/bda_pc_watcom.cpp
+  ports/io_ports_pc_watcom.cpp
   ${COMTAB_SHARED_SOURCES})
 
-set(objects ${CMAKE_CURRENT_BINARY_DIR}/crt0.obj)
-add_custom_command(OUTPUT crt0.obj
-  COMMAND ${bin}/wasm -q -0 -ms -fo=crt0.obj ${CMAKE_SOURCE_DIR}/main/dos/crt0.asm
-  DEPENDS ${CMAKE_SOURCE_DIR}/main/dos/crt0.asm
-  COMMENT "Assembling crt0.asm" VERBATIM)
+# crt0.asm first: it lays the segments out.
+set(objects)
+foreach(source main/dos/crt0.asm ports/irq_watch.asm)
+  get_filename_component(name ${source} NAME_WE)
+  add_custom_command(OUTPUT ${name}.obj
+    COMMAND ${bin}/wasm -q -0 -ms -fo=${name}.obj ${CMAKE_SOURCE_DIR}/${source}
+    DEPENDS ${CMAKE_SOURCE_DIR}/${source}
+    COMMENT "Assembling ${source}" VERBATIM)
+  list(APPEND objects ${CMAKE_CURRENT_BINARY_DIR}/${name}.obj)
+endforeach()
 
 # wpp's dependency files name the source without its folder, which make
 # then never finds; every object depends on every header of the program.

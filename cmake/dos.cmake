@@ -27,7 +27,7 @@ endfunction()
 
 add_com_program(comtab_com COMTAB
   main/dos/crt0.S main/dos/dos_main.cpp main/dos/stream_lines_pc.cpp
-  console/pc/console_pc.cpp ports/bda_pc.cpp
+  console/pc/console_pc.cpp ports/bda_pc.cpp ports/io_ports_pc.cpp ports/irq_watch.S
   ${COMTAB_SHARED_SOURCES})
 
 add_com_program(harness_com HARNESS

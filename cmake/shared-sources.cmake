@@ -2,7 +2,7 @@
 # same sources in the host build, the DOS build and the freestanding check.
 set(COMTAB_SHARED_SOURCES
   kit/place.cpp kit/box.cpp kit/prompt.cpp kit/hex_text.cpp
-  ports/port_table.cpp ports/slot_changes.cpp
+  ports/port_table.cpp ports/slot_changes.cpp ports/uart_probe.cpp ports/equipment.cpp
   main/run_utility.cpp
   main/command_tail.cpp main/command_line.cpp main/slot_listing.cpp main/run_command_line.cpp
   main/error_line.cpp)

@@ -41,6 +41,12 @@ const char* TakeSwitch(const unsigned char* first, const unsigned char* end, Com
     case 'f':
         request.changes.fill = true;
         return 0;
+    case 'p':
+        request.changes.probe = true;
+        return 0;
+    case 'e':
+        request.equipment = true;
+        return 0;
     case 'q':
         request.quietArgument = first;
         return 0;
@@ -98,7 +104,9 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
 {
     request.changes.givenSlots = 0;
     request.changes.fill = false;
+    request.changes.probe = false;
     request.help = false;
+    request.equipment = false;
     request.quietArgument = 0;
 
     const unsigned char* next = tail.bytes;
@@ -119,8 +127,10 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
             return false;
         }
     }
-    // /? has its text to show; /Q with nothing else would leave nothing.
-    if (request.quietArgument != 0 && !request.help && request.changes.givenSlots == 0 && !request.changes.fill) {
+    // /? has its text to show; /Q with nothing else would leave nothing:
+    // /P only lists.
+    if (request.quietArgument != 0 && !request.help && request.changes.givenSlots == 0 && !request.changes.fill &&
+        !request.equipment) {
         SetProblem(problem, request.quietArgument, SwitchLength, NothingToDo);
         return false;
     }

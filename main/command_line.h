@@ -1,5 +1,5 @@
-// The command line of the unattended actions: /?, /L, /F, COMn=address and
-// /Q, switches in either case after / or -, arguments apart by blanks or
+// The command line of the unattended actions: /?, /L, /F, /P, /E,
+// COMn=address and /Q, switches in either case after / or -, arguments apart by blanks or
 // tabs, and a / inside an argument starting the next one (COMTAB /F/Q).
 #pragma once
 
@@ -11,6 +11,7 @@
 struct CommandRequest {
     SlotChanges changes;                  // COMn= and /F
     bool help;                            // /?: the usage text and nothing else
+    bool equipment;                       // /E: the equipment word's count of ports
     const unsigned char* quietArgument;   // the last /Q (null for none): no listing
 };
 

@@ -19,7 +19,7 @@ constexpr int RefusedCommandLine = 255;
 
 constexpr const char* UsageText =
     "Usage: comtab [--help | --version]\n"
-    "       comtab [/L] [/F] [COMn=address ...] [/Q]\n";
+    "       comtab [/L] [/F] [/P] [/E] [COMn=address ...] [/Q]\n";
 
 constexpr const char* AboutText =
     "\n"
@@ -38,9 +38,13 @@ constexpr const char* AboutText =
     "With arguments it runs unattended, without the screens: /L lists the table,\n"
     "/F fills each empty slot with its usual address unless another slot holds\n"
     "it, COMn=address sets slot n (1 to 4) to a hex address (0 empties it); /F\n"
-    "and COMn= list the table after writing, unless /Q is given. Switches take /\n"
-    "or - in either case; /? shows their usage. Exit status: the number of slots\n"
-    "/F filled, else 0; 255 for a bad command line, which writes nothing.\n"
+    "and COMn= list the table after writing, unless /Q is given. /P says what\n"
+    "answers at each address (a UART's type and IRQ, or no UART) and makes /F fill\n"
+    "only where a UART answers; /E sets the equipment word's count of serial ports\n"
+    "to the table's. This build probes a pretend machine: 16550As at 3F8 (IRQ 4)\n"
+    "and 2F8 (IRQ 3), nothing else. Switches take / or - in either case; /? shows\n"
+    "their usage. Exit status: the number of slots /F filled, else 0; 255 for a\n"
+    "bad command line, which writes nothing.\n"
     "\n"
     "Environment: NO_COLOR (set and not empty) draws without colour; COLORTERM of\n"
     "truecolor or 24bit draws in the exact VGA colours; TERM's terminfo entry must\n"

@@ -5,7 +5,9 @@
 #include "main/error_line.h"
 #include "main/slot_listing.h"
 #include "main/stream_lines.h"
+#include "ports/equipment.h"
 #include "ports/slot_changes.h"
+#include "ports/uart_probe.h"
 
 namespace {
 
@@ -17,8 +19,9 @@ const std::uint16_t MaxMessageLength = 200;
 // 8086 build a frame and a constructor call.
 Text OutputLine;
 
-const char UsageLine[] = "Usage: comtab [/L] [/F] [COMn=address ...] [/Q]";
+const char UsageLine[] = "Usage: comtab [/L] [/F] [/P] [/E] [COMn=address ...] [/Q]";
 const char SwitchesLine[] = "/L list, /F fill empty slots, COMn= set slot n (0 empties), /Q quiet";
+const char ProbeLine[] = "/P probe the addresses for UARTs, /E set the equipment word's count";
 
 void WriteOutputLine(const char* literal)
 {
@@ -30,6 +33,7 @@ void WriteUsage()
 {
     WriteOutputLine(UsageLine);
     WriteOutputLine(SwitchesLine);
+    WriteOutputLine(ProbeLine);
 }
 
 // The reason, then the argument as typed, control bytes in caret form (^A,
@@ -67,7 +71,13 @@ std::uint8_t RunCommandLine(const CommandTail& tail)
     }
     std::uint16_t writtenSlots;
     const std::int16_t filled = ApplySlotChanges(request.changes, writtenSlots);
-    if (request.quietArgument == 0)
-        WriteSlotListing(writtenSlots, request.changes.fill);
+    EquipmentCount count;
+    if (request.equipment)
+        count = UpdateEquipmentCount();
+    if (request.quietArgument == 0) {
+        WriteSlotListing(writtenSlots, request.changes);
+        if (request.equipment)
+            WriteEquipmentLine(count);
+    }
     return static_cast<std::uint8_t>(filled);
 }

@@ -4,21 +4,46 @@
 #include "kit/hex_text.h"
 #include "main/stream_lines.h"
 #include "ports/port_table.h"
+#include "ports/uart_probe.h"
 
 namespace {
 const char SlotName[] = "COM0 ";
 const char EmptySlot[] = "none";
 const char WrittenMark[] = " (written)";
-// " (2F8 is COM1)": why the fill left a slot empty.
-const char HeldStart[] = " (";
+// " (2F8 is COM1)" and " (no UART at 2E8)": why the fill left a slot empty.
+const char ReasonStart[] = " (";
 const char HeldMiddle[] = " is COM0)";
+const char NoUartAt[] = "no UART at ";
+const char EquipmentStart[] = "serial ports in the equipment word: 0";
+const char WasStart[] = " (was 0)";
 
 // At module level: on the stack it would cost the 8086 build a constructor
 // call.
 Text ListingLine;
+
+// After a fill, a slot is only empty when another slot holds its standard
+// address or, with a probe, no UART answered there: the table read now is
+// the one the fill saw.
+void AppendReason(Text& line, const PortAddress& portAddress, std::int16_t k, bool probed)
+{
+    const std::int16_t holder = SlotHolding(portAddress, StandardValue(k));
+    if (holder == 0 && !probed)
+        return;
+    Append(line, ReasonStart);
+    if (holder != 0) {
+        Append(line, StandardTexts[k]);
+        Append(line, HeldMiddle);
+        line.bytes[line.length - 2] = static_cast<unsigned char>('0' + holder);
+    } else {
+        Append(line, NoUartAt);
+        Append(line, StandardTexts[k]);
+        Append(line, static_cast<unsigned char>(')'));
+    }
 }
 
-void WriteSlotListing(std::uint16_t writtenSlots, bool filled)
+} // namespace
+
+void WriteSlotListing(std::uint16_t writtenSlots, const SlotChanges& changes)
 {
     PortAddress portAddress;
     ReadPortTable(portAddress);
@@ -26,21 +51,28 @@ void WriteSlotListing(std::uint16_t writtenSlots, bool filled)
     for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
         Assign(ListingLine, SlotName);
         ListingLine.bytes[3] = static_cast<unsigned char>('0' + k);
-        if (portAddress[k] == 0)
+        if (portAddress[k] == 0) {
             Append(ListingLine, EmptySlot);
-        else
+            if (changes.fill)
+                AppendReason(ListingLine, portAddress, k, changes.probe);
+        } else {
             AppendHexAddress(ListingLine, portAddress[k]);
-        // After a fill, a slot is only empty when another slot holds its
-        // standard address: the table read now is the one the fill saw.
-        if (filled && portAddress[k] == 0) {
-            Append(ListingLine, HeldStart);
-            Append(ListingLine, StandardTexts[k]);
-            Append(ListingLine, HeldMiddle);
-            ListingLine.bytes[ListingLine.length - 2] =
-                static_cast<unsigned char>('0' + SlotHolding(portAddress, StandardValue(k)));
+            if (changes.probe)
+                AppendUartReport(ListingLine, ProbeUart(static_cast<std::uint16_t>(portAddress[k])));
         }
         if (writtenSlots & bit)
             Append(ListingLine, WrittenMark);
         WriteStreamLine(StandardOutput, ListingLine);
     }
+}
+
+void WriteEquipmentLine(const EquipmentCount& count)
+{
+    Assign(ListingLine, EquipmentStart);
+    ListingLine.bytes[ListingLine.length - 1] = static_cast<unsigned char>('0' + count.now);
+    if (count.was != count.now) {
+        Append(ListingLine, WasStart);
+        ListingLine.bytes[ListingLine.length - 2] = static_cast<unsigned char>('0' + count.was);
+    }
+    WriteStreamLine(StandardOutput, ListingLine);
 }

@@ -1,11 +1,20 @@
 // The listing of the table on standard output: four lines, one per slot,
 // "COM3 3E8", "COM4 none", " (written)" after a slot this run wrote, and
 // after a fill, "COM2 none (2F8 is COM1)" for a slot it left empty, naming
-// the slot that already holds its standard address.
+// the slot that already holds its standard address, or "COM4 none (no UART
+// at 2E8)". With a probe, what answers at each address follows it:
+// "COM1 3F8 16550A IRQ 4".
 #pragma once
 
 #include <cstdint>
 
-// writtenSlots: bit k (1 << k) for each slot k that the run wrote; filled:
-// the run asked for a fill.
-void WriteSlotListing(std::uint16_t writtenSlots, bool filled);
+#include "ports/equipment.h"
+#include "ports/slot_changes.h"
+
+// writtenSlots: bit k (1 << k) for each slot k that the run wrote; changes:
+// whether the run filled and probed.
+void WriteSlotListing(std::uint16_t writtenSlots, const SlotChanges& changes);
+
+// "serial ports in the equipment word: 3 (was 2)", or without "(was ...)"
+// when the count was right.
+void WriteEquipmentLine(const EquipmentCount& count);

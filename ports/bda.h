@@ -10,3 +10,8 @@
 
 std::uint8_t ReadTableByte(std::uint16_t offset);              // offset 0 to 7
 void WriteTableByte(std::uint16_t offset, std::uint8_t value); // offset 0 to 7
+
+// The high byte of the BIOS equipment word, 0040:0011: bits 1 to 3 count
+// the serial ports. Read and written only for /E.
+std::uint8_t ReadEquipmentHighByte();
+void WriteEquipmentHighByte(std::uint8_t value);

@@ -7,6 +7,7 @@
 namespace {
 
 constexpr std::array<std::uint8_t, 8> PowerOnTable = {0xF8, 0x03, 0xF8, 0x02, 0x00, 0x00, 0x00, 0x00};
+constexpr std::uint16_t PowerOnEquipment = 0x0421;
 
 void Record(bool write, std::uint16_t offset, std::uint8_t value)
 {
@@ -20,10 +21,12 @@ void Record(bool write, std::uint16_t offset, std::uint8_t value)
 std::array<std::uint8_t, 8> HostPortTable = PowerOnTable;
 std::array<TableAccess, HostAccessCapacity> HostAccesses;
 std::size_t HostAccessCount = 0;
+std::uint16_t HostEquipmentWord = PowerOnEquipment;
 
 void ResetHostPortTable()
 {
     HostPortTable = PowerOnTable;
+    HostEquipmentWord = PowerOnEquipment;
 }
 
 void ClearTableAccesses()
@@ -43,4 +46,11 @@ void WriteTableByte(std::uint16_t offset, std::uint8_t value)
     if (offset < HostPortTable.size())
         HostPortTable[offset] = value;
     Record(true, offset, value);
+}
+
+std::uint8_t ReadEquipmentHighByte() { return static_cast<std::uint8_t>(HostEquipmentWord >> 8); }
+
+void WriteEquipmentHighByte(std::uint8_t value)
+{
+    HostEquipmentWord = static_cast<std::uint16_t>((HostEquipmentWord & 0x00FF) | value << 8);
 }

@@ -8,6 +8,11 @@
 // Starts as a PC with COM1 at 3F8 and COM2 at 2F8; keeps writes for the run.
 extern std::array<std::uint8_t, 8> HostPortTable;
 
+// The pretend equipment word, 0040:0010, which agrees with that table: two
+// serial ports in bits 9 to 11, and a colour screen and a floppy drive.
+extern std::uint16_t HostEquipmentWord;
+
+// Puts back the table and the equipment word.
 void ResetHostPortTable();
 
 // Each byte access, as the tests see the order of them: a read or a write, of

@@ -8,6 +8,7 @@
 namespace {
 constexpr std::uint16_t BiosDataSegment = 0x0040;
 constexpr std::uint16_t TableSize = 8;
+constexpr std::uint16_t EquipmentHigh = 0x11;
 }
 
 std::uint8_t ReadTableByte(std::uint16_t offset)
@@ -24,4 +25,16 @@ void WriteTableByte(std::uint16_t offset, std::uint8_t value)
     if (offset >= TableSize)
         return;
     asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%1)" : : "r"(BiosDataSegment), "b"(offset), "q"(value));
+}
+
+std::uint8_t ReadEquipmentHighByte()
+{
+    std::uint8_t value;
+    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0" : "=q"(value) : "r"(BiosDataSegment), "b"(EquipmentHigh));
+    return value;
+}
+
+void WriteEquipmentHighByte(std::uint8_t value)
+{
+    asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%1)" : : "r"(BiosDataSegment), "b"(EquipmentHigh), "q"(value));
 }

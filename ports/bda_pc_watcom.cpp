@@ -9,6 +9,7 @@
 namespace {
 
 const std::uint16_t TableSize = 8;
+const std::uint16_t EquipmentHigh = 0x11;
 
 std::uint8_t BiosDataByte(std::uint16_t offset);
 #pragma aux BiosDataByte = "mov ax,40h" "mov es,ax" "mov al,es:[bx]" \
@@ -32,3 +33,7 @@ void WriteTableByte(std::uint16_t offset, std::uint8_t value)
     if (offset < TableSize)
         SetBiosDataByte(offset, value);
 }
+
+std::uint8_t ReadEquipmentHighByte() { return BiosDataByte(EquipmentHigh); }
+
+void WriteEquipmentHighByte(std::uint8_t value) { SetBiosDataByte(EquipmentHigh, value); }

@@ -2,6 +2,18 @@
 #include "ports/slot_changes.h"
 
 #include "ports/port_table.h"
+#include "ports/uart_probe.h"
+
+namespace {
+
+bool Fills(const SlotChanges& changes, const PortAddress& portAddress, std::int16_t k)
+{
+    if (!changes.fill || portAddress[k] != 0 || SlotHolding(portAddress, StandardValue(k)) != 0)
+        return false;
+    return !changes.probe || AnswersAsUart(ProbeUart(static_cast<std::uint16_t>(StandardValue(k))));
+}
+
+} // namespace
 
 std::int16_t ApplySlotChanges(const SlotChanges& changes, std::uint16_t& writtenSlots)
 {
@@ -19,7 +31,7 @@ std::int16_t ApplySlotChanges(const SlotChanges& changes, std::uint16_t& written
     bit = 2;
     for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
         // A slot emptied and then filled is written once, with its fill.
-        if (changes.fill && portAddress[k] == 0 && SlotHolding(portAddress, StandardValue(k)) == 0) {
+        if (Fills(changes, portAddress, k)) {
             FillSlot(k);
             ++filled;
         } else if (changes.givenSlots & bit) {

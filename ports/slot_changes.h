@@ -12,12 +12,14 @@ struct SlotChanges {
     std::uint16_t givenSlots;   // the slots with an address of their own
     PortAddress address;        // that address, indexed 1 to 4 by COM number
     bool fill;
+    bool probe;                 // fill only where a UART answers
 };
 
 // Reads the table once, then writes each slot that changes, in ascending
 // order, once: through PokeWord for a given address, through FillSlot for
 // a fill. A fill whose standard address another slot holds (after the
 // given addresses) is left out, so that two COM numbers never name one
-// port: a BIOS that found one card at 2F8 may list it as COM1. writtenSlots
-// gets the slots written; returns how many of them the fill wrote.
+// port: a BIOS that found one card at 2F8 may list it as COM1; with probe,
+// so is a fill whose standard address no UART answers. writtenSlots gets
+// the slots written; returns how many of them the fill wrote.
 std::int16_t ApplySlotChanges(const SlotChanges& changes, std::uint16_t& writtenSlots);

@@ -18,6 +18,7 @@
 #include "main/command_tail.h"
 #include "main/run_command_line.h"
 #include "ports/bda_host.h"
+#include "ports/io_ports_host.h"
 #include "tests/support/test_streams.h"
 
 namespace {
@@ -39,6 +40,8 @@ struct Model {
     bool help = false;
     bool fill = false;
     bool quiet = false;
+    bool probe = false;
+    bool equipment = false;
     bool set[5] = {};
     unsigned address[5] = {};
 };
@@ -63,7 +66,7 @@ std::vector<std::string> Arguments(const std::string& tail)
 
 Model Read(const std::string& tail)
 {
-    static const std::regex Switch("[/-]([?LFQ])", std::regex::icase);
+    static const std::regex Switch("[/-]([?LFQPE])", std::regex::icase);
     static const std::regex Slot("COM([1-4])=([0-9A-F]{1,4})", std::regex::icase);
     Model model;
     for (const std::string& argument : Arguments(tail)) {
@@ -73,6 +76,8 @@ Model Read(const std::string& tail)
             model.help |= letter == '?';
             model.fill |= letter == 'f';
             model.quiet |= letter == 'q';
+            model.probe |= letter == 'p';
+            model.equipment |= letter == 'e';
         } else if (std::regex_match(argument, match, Slot)) {
             const int slot = match[1].str()[0] - '0';
             model.valid &= !model.set[slot];
@@ -83,12 +88,25 @@ Model Read(const std::string& tail)
         }
     }
     const bool changes = model.fill || model.set[1] || model.set[2] || model.set[3] || model.set[4];
-    model.valid &= !model.quiet || model.help || changes;
+    model.valid &= !model.quiet || model.help || changes || model.equipment;
     return model;
 }
 
 const unsigned Standard[5] = {0, 0x3F8, 0x2F8, 0x3E8, 0x2E8};
 const char* const StandardText[5] = {"", "3F8", "2F8", "3E8", "2E8"};
+const std::uint16_t EquipmentBefore = 0x0421;   // two serial ports
+
+// What the host's pretend machine answers: 16550As at 3F8 and 2F8 only.
+std::string ProbeWords(unsigned address)
+{
+    if (address < 0x100 || address % 8 != 0)
+        return " not probed";
+    if (address == 0x3F8)
+        return " 16550A IRQ 4";
+    if (address == 0x2F8)
+        return " 16550A IRQ 3";
+    return " no UART";
+}
 
 void CheckValid(const Model& model, const Table& before, int status, const std::string& tail)
 {
@@ -102,6 +120,7 @@ void CheckValid(const Model& model, const Table& before, int status, const std::
     Table after = before;
     std::string listing;
     int filled = 0;
+    int count = 0;
     // The slots as the given addresses leave them: a fill whose standard
     // address one of them holds is left out.
     unsigned given[5] = {};
@@ -117,6 +136,8 @@ void CheckValid(const Model& model, const Table& before, int status, const std::
         std::string reason;
         if (model.fill && value == 0 && holder != 0) {
             reason = " (" + std::string(StandardText[k]) + " is COM" + std::to_string(holder) + ")";
+        } else if (model.fill && value == 0 && model.probe && ProbeWords(Standard[k]) == " no UART") {
+            reason = " (no UART at " + std::string(StandardText[k]) + ")";
         } else if (model.fill && value == 0) {
             value = Standard[k];
             written = true;
@@ -125,13 +146,24 @@ void CheckValid(const Model& model, const Table& before, int status, const std::
         after[2 * k - 2] = static_cast<std::uint8_t>(value);
         after[2 * k - 1] = static_cast<std::uint8_t>(value >> 8);
         const char* mark = written ? " (written)" : "";
-        char line[48];
+        char line[64];
+        const std::string words = model.probe && value != 0 ? ProbeWords(value) : "";
         if (value == 0)
             std::snprintf(line, sizeof line, "COM%d none%s%s\n", k, reason.c_str(), mark);
         else
-            std::snprintf(line, sizeof line, "COM%d %X%s\n", k, value, mark);
+            std::snprintf(line, sizeof line, "COM%d %X%s%s\n", k, value, words.c_str(), mark);
         listing += line;
+        count += value != 0;
     }
+    std::uint16_t equipment = EquipmentBefore;
+    if (model.equipment) {
+        const int was = EquipmentBefore >> 9 & 7;
+        listing += "serial ports in the equipment word: " + std::to_string(count);
+        listing += was != count ? " (was " + std::to_string(was) + ")\n" : "\n";
+        equipment = static_cast<std::uint16_t>((EquipmentBefore & ~0x0E00) | count << 9);
+    }
+    if (HostEquipmentWord != equipment)
+        Fault("the equipment word is not what the line asks for", tail);
     if (HostPortTable != after)
         Fault("the table differs from what the line asks for", tail);
     if (status != filled)
@@ -146,6 +178,8 @@ void CheckRefused(const Table& before, int status, const std::string& tail)
         Fault("a bad line was carried out", tail);
     if (HostPortTable != before)
         Fault("a bad line wrote to the table", tail);
+    if (HostEquipmentWord != EquipmentBefore || HostMachine.looks != 0)
+        Fault("a bad line wrote the equipment word or probed", tail);
     if (!CapturedOutput.empty())
         Fault("a bad line wrote to standard output", tail);
     const std::string& err = CapturedErrors;
@@ -184,6 +218,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
 
     HostPortTable = before;
+    HostEquipmentWord = EquipmentBefore;
+    ResetHostMachine();
     ClearCapturedStreams();
     const int status = RunCommandLine(taken);
     const Model model = Read(tail);

@@ -10,6 +10,7 @@
 #include "main/command_tail.h"
 #include "main/run_command_line.h"
 #include "ports/bda_host.h"
+#include "ports/io_ports_host.h"
 #include "tests/support/test_streams.h"
 
 namespace {
@@ -294,4 +295,88 @@ TEST(CommandLine, ARefusedLineTouchesNoByteOfTheTable)
         EXPECT_EQ(RunCommandLine(TailOf(tail)), 255) << tail;
         EXPECT_EQ(HostAccessCount, 0u) << tail;
     }
+}
+
+// /P and /E on the host's pretend machine: 16550As at 3F8 (IRQ 4) and 2F8
+// (IRQ 3), nothing else, unless a case adds a UART.
+namespace {
+
+struct ProbeCase {
+    const char* tail;
+    Bytes before;
+    bool uartAt3E8;   // a 16450 on IRQ 5 there too
+    std::uint16_t equipmentBefore;
+    Bytes after;
+    std::uint16_t equipmentAfter;
+    int status;
+    const char* out;
+    const char* err;
+};
+
+} // namespace
+
+TEST(CommandLine, ProbeAndEquipmentWord)
+{
+    const Bytes With3E8 = {0xF8, 0x03, 0xF8, 0x02, 0xE8, 0x03, 0, 0};
+    const ProbeCase cases[] = {
+        {"/L /P", PowerOn, false, 0x0421, PowerOn, 0x0421, 0, "COM1 3F8 16550A IRQ 4\nCOM2 2F8 16550A IRQ 3\n"
+                                                              "COM3 none\nCOM4 none\n", ""},
+        {"/p", PowerOn, false, 0x0421, PowerOn, 0x0421, 0, "COM1 3F8 16550A IRQ 4\nCOM2 2F8 16550A IRQ 3\n"
+                                                           "COM3 none\nCOM4 none\n", ""},
+        // Without a UART at the standard address /F /P leaves the slot.
+        {"/F /P", PowerOn, false, 0x0421, PowerOn, 0x0421, 0, "COM1 3F8 16550A IRQ 4\nCOM2 2F8 16550A IRQ 3\n"
+                                                              "COM3 none (no UART at 3E8)\nCOM4 none (no UART at 2E8)\n", ""},
+        {"/F /P", PowerOn, true, 0x0421, With3E8, 0x0421, 1, "COM1 3F8 16550A IRQ 4\nCOM2 2F8 16550A IRQ 3\n"
+                                                             "COM3 3E8 16450 IRQ 5 (written)\nCOM4 none (no UART at 2E8)\n", ""},
+        // A slot whose address another slot holds is not probed for: its
+        // reason is the holder.
+        {"/F /P", {0xF8, 0x02, 0, 0, 0, 0, 0, 0}, false, 0x0221, {0xF8, 0x02, 0, 0, 0, 0, 0, 0}, 0x0221, 0,
+         "COM1 2F8 16550A IRQ 3\nCOM2 none (2F8 is COM1)\nCOM3 none (no UART at 3E8)\nCOM4 none (no UART at 2E8)\n", ""},
+        // Two slots naming one base: the same answer on both lines; an
+        // address no UART answers.
+        {"/L /P", {0xF8, 0x03, 0xF8, 0x03, 0xE8, 0x02, 0x20, 0}, false, 0x0821, {0xF8, 0x03, 0xF8, 0x03, 0xE8, 0x02, 0x20, 0},
+         0x0821, 0, "COM1 3F8 16550A IRQ 4\nCOM2 3F8 16550A IRQ 4\nCOM3 2E8 no UART\nCOM4 20 not probed\n", ""},
+        // The equipment word's count follows the table; every other bit stays.
+        {"/E", PowerOn, false, 0x0421, PowerOn, 0x0421, 0, "COM1 3F8\nCOM2 2F8\nCOM3 none\nCOM4 none\n"
+                                                           "serial ports in the equipment word: 2\n", ""},
+        {"/E", PowerOn, false, 0x0821, PowerOn, 0x0421, 0, "COM1 3F8\nCOM2 2F8\nCOM3 none\nCOM4 none\n"
+                                                           "serial ports in the equipment word: 2 (was 4)\n", ""},
+        {"/E", PowerOn, false, 0xF1FF, PowerOn, 0xF5FF, 0, "COM1 3F8\nCOM2 2F8\nCOM3 none\nCOM4 none\n"
+                                                           "serial ports in the equipment word: 2 (was 0)\n", ""},
+        {"/F /E", PowerOn, false, 0x0421, {0xF8, 0x03, 0xF8, 0x02, 0xE8, 0x03, 0xE8, 0x02}, 0x0821, 2,
+         "COM1 3F8\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\nserial ports in the equipment word: 4 (was 2)\n", ""},
+        {"COM2=0 /E", PowerOn, false, 0x0421, {0xF8, 0x03, 0, 0, 0, 0, 0, 0}, 0x0221, 0,
+         "COM1 3F8\nCOM2 none (written)\nCOM3 none\nCOM4 none\nserial ports in the equipment word: 1 (was 2)\n", ""},
+        {"/F /P /E /Q", PowerOn, true, 0x0421, With3E8, 0x0621, 1, "", ""},
+        {"/E /Q", {0, 0, 0, 0, 0, 0, 0, 0}, false, 0x0421, {0, 0, 0, 0, 0, 0, 0, 0}, 0x0021, 0, "", ""},
+        // Refused lines probe nothing and write nothing.
+        {"/P /Q", PowerOn, false, 0x0821, PowerOn, 0x0821, 255, "", "comtab: nothing to do: /Q\n"},
+        {"/P /E /X", PowerOn, false, 0x0821, PowerOn, 0x0821, 255, "", "comtab: unknown switch: /X\n"},
+    };
+    for (const ProbeCase& c : cases) {
+        ResetHostMachine();
+        if (c.uartAt3E8)
+            HostMachine.uarts.push_back(MakePretendUart(0x3E8, PretendChip::Chip16450, 5));
+        const std::vector<PretendUart> found = HostMachine.uarts;
+        HostPortTable = c.before;
+        HostEquipmentWord = c.equipmentBefore;
+        ClearCapturedStreams();
+        EXPECT_EQ(RunCommandLine(TailOf(c.tail)), c.status) << c.tail;
+        EXPECT_EQ(HostPortTable, c.after) << c.tail;
+        EXPECT_EQ(HostEquipmentWord, c.equipmentAfter) << c.tail;
+        EXPECT_EQ(CapturedOutput, c.out) << c.tail;
+        EXPECT_EQ(CapturedErrors, c.err) << c.tail;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(HostMachine.uarts[i].lineControl, found[i].lineControl) << c.tail;
+            EXPECT_EQ(HostMachine.uarts[i].modemControl, found[i].modemControl) << c.tail;
+            EXPECT_EQ(HostMachine.uarts[i].interruptEnable, found[i].interruptEnable) << c.tail;
+            EXPECT_EQ(HostMachine.uarts[i].fifoOn, found[i].fifoOn) << c.tail;
+        }
+        if (c.status == 255) {
+            EXPECT_EQ(HostMachine.looks, 0) << c.tail << ": a refused line probes nothing";
+        }
+        EXPECT_TRUE(HostMachine.interruptsOn) << c.tail;
+    }
+    ResetHostMachine();
+    ResetHostPortTable();
 }

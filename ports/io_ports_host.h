@@ -1,0 +1,42 @@
+// The host's pretend machine for the serial-port probe: a few UARTs of any
+// kind, each on a line or on none, and a bus that reads FFh everywhere
+// else. It starts as a PC with a 16550A at 3F8 (IRQ 4) and one at 2F8
+// (IRQ 3), as the host's table does; tests may build any other.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+enum class PretendChip { Chip8250, Chip16450, Chip16550, Chip16550A };
+
+struct PretendUart {
+    std::uint16_t base;
+    PretendChip chip;
+    int irq;   // 2 to 7; 0: its interrupt reaches no line
+    // The registers a program can set, in the order of the UART's offsets:
+    // divisor low and high, interrupt enable, FIFO on, line control, modem
+    // control, scratch.
+    std::uint8_t divisorLow, divisorHigh, interruptEnable;
+    bool fifoOn;
+    std::uint8_t lineControl, modemControl, scratch;
+    bool transmitterEmptyDue;   // cleared by reading the identification
+    int bytesSent;              // writes to the transmitter
+};
+
+struct PretendMachine {
+    std::vector<PretendUart> uarts;
+    std::uint8_t interruptMask;   // the controller's mask, port 21h
+    bool interruptsOn;            // the processor's interrupt flag
+    std::uint8_t noiseLines;      // lines that some other device raises at every look
+    int looks;                    // calls of IrqsDelivered
+    int looksWithInterruptsOn;    // of those, made with the flag on: a fault
+};
+
+extern PretendMachine HostMachine;
+
+PretendUart MakePretendUart(std::uint16_t base, PretendChip chip, int irq);
+
+// The default machine: the two 16550As, the mask as a BIOS leaves it (every
+// line masked but the timer's and the keyboard's), interrupts on.
+void ResetHostMachine();

@@ -1,0 +1,81 @@
+// IrqsDelivered for the g++ build (irq_watch.asm is the Open Watcom twin):
+// which of IRQ 2 to 7 deliver while their lines are unmasked for a moment,
+// each on a handler of ours that notes its line and ends the interrupt.
+//
+// The vectors are read and written in the vector table itself, with
+// interrupts off, so that no DOS call is made in between.
+	.code16
+	.set	FirstVector, 0x0A * 4	// IRQ 2
+	.set	Lines, 6
+	.set	KeptLines, 0x03		// IRQ 0 and 1 stay as they are
+	.set	Wait, 2000
+
+	.text
+// One handler for the six lines: the controller's in-service register says
+// which line it is serving, as no line of a higher priority can be in
+// service while the program itself runs. DS is not ours in a handler.
+IrqHandler:
+	pushw	%ax
+	movb	$0x0B, %al		// the next read gives in-service
+	outb	%al, $0x20
+	inb	$0x20, %al
+	orb	%al, %cs:IrqsSeen
+	movb	$0x20, %al		// end of interrupt
+	outb	%al, $0x20
+	popw	%ax
+	iret
+
+// IrqsDelivered(), regparm: the result in AL; EBX, ESI and EDI are kept,
+// ES as the compiler expects it (the same as DS).
+	.globl	IrqsDelivered
+IrqsDelivered:
+	pushl	%esi
+	pushl	%edi
+	pushl	%ebx
+	pushw	%es
+	xorw	%ax, %ax
+	movw	%ax, %es
+	movb	%al, IrqsSeen
+	movw	$FirstVector, %di
+	movw	$SavedVectors, %si
+	movw	$Lines, %cx
+1:	movl	%es:(%di), %eax
+	movl	%eax, (%si)
+	movw	$IrqHandler, %es:(%di)
+	movw	%cs, %es:2(%di)
+	addw	$4, %di
+	addw	$4, %si
+	loop	1b
+	inb	$0x21, %al
+	movb	%al, %bl
+	andb	$KeptLines, %al
+	outb	%al, $0x21
+	sti
+	movw	$Wait, %cx
+2:	inb	$0x21, %al		// about a microsecond each on a real bus
+	loop	2b
+	cli
+	movb	%bl, %al
+	outb	%al, $0x21
+	movw	$FirstVector, %di
+	movw	$SavedVectors, %si
+	movw	$Lines, %cx
+3:	movl	(%si), %eax
+	movl	%eax, %es:(%di)
+	addw	$4, %di
+	addw	$4, %si
+	loop	3b
+	popw	%es
+	popl	%ebx
+	popl	%edi
+	popl	%esi
+	movzbl	IrqsSeen, %eax
+	andb	$~KeptLines, %al
+	retl
+
+	.bss
+IrqsSeen:
+	.byte	0
+	.balign	4
+SavedVectors:
+	.skip	4 * Lines

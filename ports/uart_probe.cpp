@@ -1,0 +1,173 @@
+// Probing a serial port's base address through its registers. Every write
+// is undone: line control (the divisor latch bit with it), interrupt
+// enable, FIFO control, modem control and scratch end as they were found.
+#include "ports/uart_probe.h"
+
+#include "ports/io_ports.h"
+
+namespace {
+
+// Offsets from the base address.
+enum Register {
+    InterruptEnable = 1,
+    InterruptId = 2,   // read; FIFO control when written
+    LineControl = 3,
+    ModemControl = 4,
+    Scratch = 7,
+};
+
+const std::uint8_t DivisorLatch = 0x80;    // line control: the divisor at 0 and 1
+const std::uint8_t Out2 = 0x08;            // modem control: the IRQ line driven
+const std::uint8_t EnableBits = 0x0F;      // interrupt enable: the four used
+const std::uint8_t TransmitterEmpty = 0x02;
+const std::uint8_t FifoBits = 0xC0;        // interrupt identification
+const std::uint8_t FifoEnable = 0x01;      // FIFO control
+// Interrupt identification with nothing pending and bits 4 and 5 clear, as
+// every UART reads with its interrupts off; a floating bus reads FFh, and a
+// bus that holds the last byte written reads 00h.
+const std::uint8_t IdCheckBits = 0x31;
+const std::uint8_t NothingPending = 0x01;
+const std::uint8_t Floating = 0xFF;
+const std::uint16_t LowestPort = 0x100;
+
+// The base address being probed, and what is found there.
+std::uint16_t Base;
+UartReport Found;
+
+const char* const KindWords[] = {" no UART", " not probed", " 8250", " 16450", " 16550", " 16550A", " in use"};
+const char IrqWord[] = " IRQ ";
+
+std::uint8_t In(std::uint16_t offset) { return ReadIoPort(static_cast<std::uint16_t>(Base + offset)); }
+
+void Out(std::uint16_t offset, std::uint8_t value) { WriteIoPort(static_cast<std::uint16_t>(Base + offset), value); }
+
+// A byte unlike the one found, so that a chip without the register, which
+// reads FFh there, cannot seem to keep it.
+bool HasScratch()
+{
+    const std::uint8_t found = In(Scratch);
+    const std::uint8_t other = static_cast<std::uint8_t>(~found);
+    Out(Scratch, other);
+    const bool kept = In(Scratch) == other;
+    Out(Scratch, found);
+    return kept;
+}
+
+// The FIFO bits with the FIFO on: as found when it is on, else switched on
+// for the look and off again.
+std::uint8_t FifoAnswer(std::uint8_t id)
+{
+    id &= FifoBits;
+    if (id == 0) {
+        Out(InterruptId, FifoEnable);
+        id = static_cast<std::uint8_t>(In(InterruptId) & FifoBits);
+        Out(InterruptId, 0);
+    }
+    return id;
+}
+
+// The UART raises its transmitter-empty interrupt, which is due at once
+// since nothing is being sent, with OUT2 on; each look is taken with the
+// interrupt on and then cleared again.
+std::uint8_t LinesWithInterrupt()
+{
+    Out(InterruptEnable, TransmitterEmpty);
+    const std::uint8_t lines = IrqsDelivered();
+    Out(InterruptEnable, 0);
+    In(InterruptId);
+    return lines;
+}
+
+void FindIrq(std::uint8_t modemControl)
+{
+    // The first look takes whatever was pending before, the second is the
+    // noise of other devices.
+    IrqsDelivered();
+    const std::uint8_t noise = IrqsDelivered();
+    Out(ModemControl, static_cast<std::uint8_t>(modemControl | Out2));
+    const std::uint8_t first = LinesWithInterrupt();
+    const std::uint8_t second = LinesWithInterrupt();
+    Out(ModemControl, modemControl);
+    // Dropping OUT2 may leave a request behind; it is taken here rather than
+    // handed to whoever unmasks the line next.
+    IrqsDelivered();
+    Found.irq = IrqFrom(noise, first, second);
+}
+
+// With interrupts off: no UART, one in use, or a UART's kind and line.
+void ProbeRegisters(std::uint8_t lineControl, std::uint8_t modemControl)
+{
+    if (lineControl == Floating)
+        return;
+    const std::uint8_t enable = (lineControl & DivisorLatch) ? static_cast<std::uint8_t>(0) : In(InterruptEnable);
+    // A resident program that drives the UART by interrupts is left exactly
+    // as it is: nothing is written.
+    if (enable != 0 && enable <= EnableBits && (modemControl & Out2) != 0) {
+        Found.kind = UartInUse;
+        return;
+    }
+    Out(LineControl, static_cast<std::uint8_t>(lineControl & ~DivisorLatch));
+    const std::uint8_t foundEnable = In(InterruptEnable);
+    Out(InterruptEnable, 0);
+    const std::uint8_t readBack = In(InterruptEnable);
+    const std::uint8_t id = In(InterruptId);
+    if (readBack == 0 && (id & IdCheckBits) == NothingPending) {
+        const bool scratch = HasScratch();
+        Found.kind = UartType(scratch, scratch ? FifoAnswer(id) : static_cast<std::uint8_t>(0));
+        FindIrq(modemControl);
+    }
+    Out(InterruptEnable, foundEnable);
+    Out(LineControl, lineControl);
+}
+
+void Probe(std::uint16_t base)
+{
+    Base = base;
+    Found.kind = UartNotProbed;
+    Found.irq = 0;
+    if (!IsProbedAddress(base))
+        return;
+    Found.kind = NoUart;
+    DisableInterrupts();
+    ProbeRegisters(In(LineControl), In(ModemControl));
+    EnableInterrupts();
+}
+
+} // namespace
+
+bool IsProbedAddress(std::uint16_t base) { return base >= LowestPort && (base & 7) == 0; }
+
+UartKind UartType(bool scratch, std::uint8_t fifoBits)
+{
+    if (!scratch)
+        return Uart8250;
+    if (fifoBits == FifoBits)
+        return Uart16550A;
+    return fifoBits == 0x80 ? Uart16550 : Uart16450;
+}
+
+std::int16_t IrqFrom(std::uint8_t noise, std::uint8_t first, std::uint8_t second)
+{
+    const std::uint8_t lines = static_cast<std::uint8_t>(first & second & ~noise);
+    for (std::int16_t irq = 2; irq <= 7; ++irq)
+        if (lines == (1 << irq))
+            return irq;
+    return 0;
+}
+
+bool AnswersAsUart(const UartReport& report) { return report.kind >= Uart8250; }
+
+const UartReport& ProbeUart(std::uint16_t base)
+{
+    Probe(base);
+    return Found;
+}
+
+void AppendUartReport(Text& text, const UartReport& report)
+{
+    Append(text, KindWords[report.kind]);
+    if (report.kind < Uart8250 || report.kind == UartInUse)
+        return;
+    Append(text, IrqWord);
+    Append(text, static_cast<unsigned char>(report.irq != 0 ? '0' + report.irq : '?'));
+}
