@@ -20,8 +20,8 @@ const std::uint16_t MaxMessageLength = 200;
 Text OutputLine;
 
 const char UsageLine[] = "Usage: comtab [/L] [/F] [/P] [/E] [COMn=address ...] [/Q]";
-const char SwitchesLine[] = "/L list, /F fill empty slots, COMn= set slot n (0 empties), /Q quiet";
-const char ProbeLine[] = "/P probe the addresses for UARTs, /E set the equipment word's count";
+const char SwitchesLine[] = "/L list, /F fill empty slots, /P probe for UARTs, /E set the equipment word";
+const char SlotsLine[] = "COMn= set slot n (0 empties), /Q quiet";
 
 void WriteOutputLine(const char* literal)
 {
@@ -33,7 +33,7 @@ void WriteUsage()
 {
     WriteOutputLine(UsageLine);
     WriteOutputLine(SwitchesLine);
-    WriteOutputLine(ProbeLine);
+    WriteOutputLine(SlotsLine);
 }
 
 // The reason, then the argument as typed, control bytes in caret form (^A,

@@ -95,28 +95,30 @@ void FindIrq(std::uint8_t modemControl)
 }
 
 // With interrupts off: no UART, one in use, or a UART's kind and line.
+// Line control goes without the divisor latch first, so that offset 1 is
+// the interrupt enable; a UART in use has it so already, and gets nothing
+// but the same byte again.
 void ProbeRegisters(std::uint8_t lineControl, std::uint8_t modemControl)
 {
     if (lineControl == Floating)
         return;
-    const std::uint8_t enable = (lineControl & DivisorLatch) ? static_cast<std::uint8_t>(0) : In(InterruptEnable);
+    Out(LineControl, static_cast<std::uint8_t>(lineControl & ~DivisorLatch));
+    const std::uint8_t enable = In(InterruptEnable);
     // A resident program that drives the UART by interrupts is left exactly
-    // as it is: nothing is written.
+    // as it is.
     if (enable != 0 && enable <= EnableBits && (modemControl & Out2) != 0) {
         Found.kind = UartInUse;
-        return;
+    } else {
+        Out(InterruptEnable, 0);
+        const std::uint8_t readBack = In(InterruptEnable);
+        const std::uint8_t id = In(InterruptId);
+        if (readBack == 0 && (id & IdCheckBits) == NothingPending) {
+            const bool scratch = HasScratch();
+            Found.kind = UartType(scratch, scratch ? FifoAnswer(id) : static_cast<std::uint8_t>(0));
+            FindIrq(modemControl);
+        }
+        Out(InterruptEnable, enable);
     }
-    Out(LineControl, static_cast<std::uint8_t>(lineControl & ~DivisorLatch));
-    const std::uint8_t foundEnable = In(InterruptEnable);
-    Out(InterruptEnable, 0);
-    const std::uint8_t readBack = In(InterruptEnable);
-    const std::uint8_t id = In(InterruptId);
-    if (readBack == 0 && (id & IdCheckBits) == NothingPending) {
-        const bool scratch = HasScratch();
-        Found.kind = UartType(scratch, scratch ? FifoAnswer(id) : static_cast<std::uint8_t>(0));
-        FindIrq(modemControl);
-    }
-    Out(InterruptEnable, foundEnable);
     Out(LineControl, lineControl);
 }
 

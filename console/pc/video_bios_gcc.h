@@ -12,8 +12,9 @@
 //
 // The function number is loaded inside each template as a byte: the
 // compiler would load it as a 32-bit constant, which costs more in 16-bit
-// code. BP is saved around every call since some BIOSes, the first PC's
-// among them, destroy it when they scroll, and a teletype write can scroll.
+// code. BP is saved around the calls that can scroll (the clear and the
+// teletype), since some BIOSes, the first PC's among them, destroy it when
+// they scroll; the others keep it in the text modes the program runs in.
 // FS reaches the BIOS data area: the compiler's 16-bit code never uses FS,
 // while its string instructions take ES to be DS, so ES is never touched.
 #pragma once
@@ -23,13 +24,13 @@
 // AH=01h: CH start line (bit 0x20 hides the cursor), CL end line.
 inline void VideoSetCursorShape(std::uint16_t shape)
 {
-    asm volatile("movb $0x01, %%ah\n\tpush %%bp\n\tint $0x10\n\tpop %%bp" : : "c"(shape) : "ax");
+    asm volatile("movb $0x01, %%ah\n\tint $0x10" : : "c"(shape) : "ax");
 }
 
 // AH=02h.
 inline void VideoSetCursorPosition(std::uint16_t position, std::uint8_t page)
 {
-    asm volatile("movb $0x02, %%ah\n\tmovb %b1, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
+    asm volatile("movb $0x02, %%ah\n\tmovb %b1, %%bh\n\tint $0x10"
                  : : "d"(position), "q"(page) : "ax", "bx");
 }
 
@@ -37,7 +38,7 @@ inline void VideoSetCursorPosition(std::uint16_t position, std::uint8_t page)
 inline std::uint16_t VideoReadCursorPosition(std::uint8_t page)
 {
     std::uint16_t position;
-    asm volatile("movb $0x03, %%ah\n\tmovb %b1, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
+    asm volatile("movb $0x03, %%ah\n\tmovb %b1, %%bh\n\tint $0x10"
                  : "=d"(position) : "q"(page) : "ax", "bx", "cx");
     return position;
 }
@@ -46,7 +47,7 @@ inline std::uint16_t VideoReadCursorPosition(std::uint8_t page)
 inline std::uint16_t VideoReadCursorShape()
 {
     std::uint16_t shape;
-    asm volatile("movb $0x03, %%ah\n\txorb %%bh, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
+    asm volatile("movb $0x03, %%ah\n\txorb %%bh, %%bh\n\tint $0x10"
                  : "=c"(shape) : : "ax", "bx", "dx");
     return shape;
 }
@@ -64,7 +65,7 @@ inline void VideoClearWindow(std::uint8_t attribute, std::uint16_t lowerRight)
 inline std::uint16_t VideoReadCharAndAttribute(std::uint8_t page)
 {
     std::uint16_t cell;
-    asm volatile("movb $0x08, %%ah\n\tmovb %b1, %%bh\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
+    asm volatile("movb $0x08, %%ah\n\tmovb %b1, %%bh\n\tint $0x10"
                  : "=a"(cell) : "q"(page) : "bx");
     return cell;
 }
@@ -73,7 +74,7 @@ inline std::uint16_t VideoReadCharAndAttribute(std::uint8_t page)
 inline void VideoWriteCharAndAttribute(std::uint8_t character, std::uint8_t attribute, std::uint8_t page)
 {
     std::uint16_t ax;
-    asm volatile("movb $0x09, %%ah\n\tmovw $1, %%cx\n\tpush %%bp\n\tint $0x10\n\tpop %%bp"
+    asm volatile("movb $0x09, %%ah\n\tmovw $1, %%cx\n\tint $0x10"
                  : "=a"(ax)
                  : "0"(character), "b"(static_cast<std::uint16_t>(page << 8 | attribute))
                  : "cx");
@@ -92,7 +93,7 @@ inline void VideoTeletype(std::uint8_t character, std::uint8_t page)
 inline std::uint16_t VideoReadMode()
 {
     std::uint16_t ax;
-    asm volatile("movb $0x0F, %%ah\n\tpush %%bp\n\tint $0x10\n\tpop %%bp" : "=a"(ax) : : "bx");
+    asm volatile("movb $0x0F, %%ah\n\tint $0x10" : "=a"(ax) : : "bx");
     return ax;
 }
 
@@ -100,7 +101,7 @@ inline std::uint16_t VideoReadMode()
 inline std::uint8_t VideoActivePage()
 {
     std::uint16_t bx;
-    asm volatile("movb $0x0F, %%ah\n\tpush %%bp\n\tint $0x10\n\tpop %%bp" : "=b"(bx) : : "ax");
+    asm volatile("movb $0x0F, %%ah\n\tint $0x10" : "=b"(bx) : : "ax");
     return static_cast<std::uint8_t>(bx >> 8);
 }
 
@@ -109,7 +110,7 @@ inline std::uint8_t VideoActivePage()
 inline std::uint8_t VideoEgaInformation()
 {
     std::uint8_t bl;
-    asm volatile("movb $0x12, %%ah\n\tmovb $0x10, %%bl\n\tpush %%bp\n\tint $0x10\n\tpop %%bp\n\tmovb %%bl, %0"
+    asm volatile("movb $0x12, %%ah\n\tmovb $0x10, %%bl\n\tint $0x10\n\tmovb %%bl, %0"
                  : "=q"(bl) : : "ax", "bx", "cx");
     return bl;
 }

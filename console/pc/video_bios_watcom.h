@@ -7,30 +7,31 @@
 // found active (video_bios_gcc.h says why). Rows and columns are the
 // BIOS's, counted from 0; a position is one word with the row in the high
 // byte, a cursor shape one word with the start line in the high byte. BP is
-// saved around every call since some BIOSes, the first PC's among them,
-// destroy it when they scroll, and a teletype write can scroll.
+// saved around the calls that can scroll (the clear and the teletype),
+// since some BIOSes, the first PC's among them, destroy it when they
+// scroll; the others keep it in the text modes the program runs in.
 #pragma once
 
 #include <cstdint>
 
 // AH=01h: CH start line (bit 0x20 hides the cursor), CL end line.
 void VideoSetCursorShape(std::uint16_t shape);
-#pragma aux VideoSetCursorShape = "mov ah,1" "push bp" "int 10h" "pop bp" \
+#pragma aux VideoSetCursorShape = "mov ah,1" "int 10h" \
     __parm [__cx] __modify [__ax]
 
 // AH=02h.
 void VideoSetCursorPosition(std::uint16_t position, std::uint8_t page);
-#pragma aux VideoSetCursorPosition = "mov ah,2" "push bp" "int 10h" "pop bp" \
+#pragma aux VideoSetCursorPosition = "mov ah,2" "int 10h" \
     __parm [__dx] [__bh] __modify [__ax]
 
 // AH=03h gives both position (DX) and shape (CX); each is asked for alone.
 std::uint16_t VideoReadCursorPosition(std::uint8_t page);
-#pragma aux VideoReadCursorPosition = "mov ah,3" "push bp" "int 10h" "pop bp" \
+#pragma aux VideoReadCursorPosition = "mov ah,3" "int 10h" \
     __parm [__bh] __value [__dx] __modify [__ax __cx]
 
 // The shape is one for all pages; page 0's position comes with it, unused.
 std::uint16_t VideoReadCursorShape();
-#pragma aux VideoReadCursorShape = "mov ah,3" "xor bh,bh" "push bp" "int 10h" "pop bp" \
+#pragma aux VideoReadCursorShape = "mov ah,3" "xor bh,bh" "int 10h" \
     __value [__cx] __modify [__ax __bh __dx]
 
 // AH=06h with AL=0: blanks the window of the active page from the top left
@@ -42,12 +43,12 @@ void VideoClearWindow(std::uint8_t attribute, std::uint16_t lowerRight);
 // AH=08h: the character in the low byte and its attribute in the high byte,
 // at the cursor.
 std::uint16_t VideoReadCharAndAttribute(std::uint8_t page);
-#pragma aux VideoReadCharAndAttribute = "mov ah,8" "push bp" "int 10h" "pop bp" \
+#pragma aux VideoReadCharAndAttribute = "mov ah,8" "int 10h" \
     __parm [__bh] __value [__ax]
 
 // AH=09h, one cell: character and attribute at the cursor, which stays.
 void VideoWriteCharAndAttribute(std::uint8_t character, std::uint8_t attribute, std::uint8_t page);
-#pragma aux VideoWriteCharAndAttribute = "mov ah,9" "mov cx,1" "push bp" "int 10h" "pop bp" \
+#pragma aux VideoWriteCharAndAttribute = "mov ah,9" "mov cx,1" "int 10h" \
     __parm [__al] [__bl] [__bh] __modify [__ah __cx]
 
 // AH=0Eh: the character into the cell keeping its attribute, the cursor one
@@ -58,18 +59,18 @@ void VideoTeletype(std::uint8_t character, std::uint8_t page);
 
 // AH=0Fh: the mode in the low byte, its number of columns in the high byte.
 std::uint16_t VideoReadMode();
-#pragma aux VideoReadMode = "mov ah,0Fh" "push bp" "int 10h" "pop bp" \
+#pragma aux VideoReadMode = "mov ah,0Fh" "int 10h" \
     __value [__ax] __modify [__bh]
 
 // The same call's BH: the active display page.
 std::uint8_t VideoActivePage();
-#pragma aux VideoActivePage = "mov ah,0Fh" "push bp" "int 10h" "pop bp" \
+#pragma aux VideoActivePage = "mov ah,0Fh" "int 10h" \
     __value [__bh] __modify [__ax __bl]
 
 // AH=12h BL=10h, the EGA information request: BL comes back as 10h from a
 // BIOS without EGA support, which leaves it as it was.
 std::uint8_t VideoEgaInformation();
-#pragma aux VideoEgaInformation = "mov ah,12h" "mov bl,10h" "push bp" "int 10h" "pop bp" \
+#pragma aux VideoEgaInformation = "mov ah,12h" "mov bl,10h" "int 10h" \
     __value [__bl] __modify [__ax __bh __cx]
 
 // 0040:0084, kept by EGA and later BIOSes: the number of the last text row.
