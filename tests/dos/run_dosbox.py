@@ -28,9 +28,13 @@ A run is named NAME or NAME@MACHINE, MACHINE being a DOSBox machine type
 Each run gets its own temporary folder with COMTAB.COM, HARNESS.COM, the job
 file (and IN.TXT for a standard input from a file) and a DOSBox
 configuration; HARNESS.COM writes DUMP.BIN there, and the program's standard
-output and error to OUT.TXT and ERR.TXT. Runs go in parallel. Exit status: 0
-all well, 1 a run failed or differed, 2 bad use, 77 dosbox is not installed
-(CTest counts that as skipped).
+output and error to OUT.TXT and ERR.TXT. Whatever the run, the program must
+leave the vectors of IRQ 2 to 7 and both interrupt masks as it found them,
+and end with interrupts enabled; a command-line run also sets up DOSBox's
+two UARTs (COM1 and COM2) with registers of its own, which must be found
+there before the run and as they were after it. Runs go in parallel. Exit
+status: 0 all well, 1 a run failed or differed, 2 bad use, 77 dosbox is not
+installed (CTest counts that as skipped).
 """
 
 import argparse
@@ -180,28 +184,47 @@ CP437 = [CONTROL_GLYPHS[b] if b < 0x20 else "\u2302" if b == 0x7F else bytes([b]
 LETTERS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
 ROWS, COLUMNS = 25, 80
 
-# tests/dos/harness/dump.h: the fields, then each video state's.
+# tests/dos/harness/dump.h: the fields, then each video state's, each
+# UART's record and each interrupt state.
 VIDEO_STATE_FORMAT = "8BII"
 VIDEO_STATE_NAMES = ("mode columns page last_row cursor_row cursor_column cursor_start cursor_end "
                      "memory_sum page_zero_sum").split()
-DUMP_FORMAT = "<4s8000s8sBBHHBBBBHH" + 2 * VIDEO_STATE_FORMAT + "6H4B"
+UART_REGISTERS = ("divisor_low divisor_high line_control interrupt_enable modem_control scratch "
+                  "interrupt_id").split()
+UART_RECORD_FORMAT = "H7B7B"
+MAX_UARTS = 4
+IRQ_VECTORS = 6            # 0Ah to 0Fh: IRQ 2 to 7
+INTERRUPT_STATE_NAMES = ("master_mask slave_mask master_requests master_in_service slave_requests "
+                         "slave_in_service").split()
+INTERRUPT_STATE_FORMAT = "6B6I"
+DUMP_FORMAT = ("<4s8000s8sBBHHBBBBHH" + 2 * VIDEO_STATE_FORMAT + "6H4B" + "B" + MAX_UARTS * UART_RECORD_FORMAT +
+               2 * INTERRUPT_STATE_FORMAT + "BHH")
 DUMP_NAMES = ("magic screen_rows table exit_code end_kind keys_used bells outcome exec_error ega_present "
               "read_only_write_error equipment_before equipment_after").split() + \
              [f"before_{n}" for n in VIDEO_STATE_NAMES] + [f"after_{n}" for n in VIDEO_STATE_NAMES] + \
              ("memory_asked memory_got child_segment start_stack_pointer load_stack_segment load_stack_pointer "
-              "marker marker_mcb breaks breaks_returned").split()
+              "marker marker_mcb breaks breaks_returned uart_count").split() + \
+             [f"uart{i}_{field}" for i in range(MAX_UARTS)
+              for field in ["base"] + [f"{when}_{n}" for when in ("before", "after") for n in UART_REGISTERS]] + \
+             [f"interrupts_{when}_{n}" for when in ("before", "after")
+              for n in INTERRUPT_STATE_NAMES + [f"vector{i}" for i in range(IRQ_VECTORS)]] + \
+             "end_call_seen end_call_flags flags_after".split()
 DUMP_SIZE = struct.calcsize(DUMP_FORMAT)
 SCREEN_BYTES = 4000        # rows 1 to 25
 OUTCOMES = {0: "ended", 1: "keys ran out", 2: "EXEC failed", 3: "bad job",
             4: "the standard handles could not be redirected", 5: "the memory could not be arranged"}
 MARKER_STATES = {0: "none", 1: "intact", 2: "changed"}
+INTERRUPT_FLAG = 0x0200
 
 
 def parse_dump(data):
     """The dump's fields by name; "before" and "after" are the video states,
     "screen" rows 1 to 25 of the page active at the end, "lower_rows" rows
-    26 to 50, and the cursor and mode fields those after the run."""
-    if len(data) != DUMP_SIZE or data[:4] != b"CTD2":
+    26 to 50, and the cursor and mode fields those after the run; "uarts"
+    the UARTs' records ({"base", "before", "after"}, registers by name) and
+    "interrupts" the interrupt controllers' states by "before" and
+    "after"."""
+    if len(data) != DUMP_SIZE or data[:4] != b"CTD3":
         raise RunError(f"DUMP.BIN is not a dump ({len(data)} bytes)")
     dump = dict(zip(DUMP_NAMES, struct.unpack(DUMP_FORMAT, data)))
     for when in ("before", "after"):
@@ -211,6 +234,19 @@ def parse_dump(data):
     for name in ("cursor_row", "cursor_column", "cursor_start", "cursor_end", "last_row"):
         dump[name] = dump["after"][name]
     dump["video_mode"], dump["columns"] = dump["after"]["mode"], dump["after"]["columns"]
+    uarts = []
+    for i in range(MAX_UARTS):
+        record = {"base": dump.pop(f"uart{i}_base")}
+        for when in ("before", "after"):
+            record[when] = {n: dump.pop(f"uart{i}_{when}_{n}") for n in UART_REGISTERS}
+        if i < dump["uart_count"]:
+            uarts.append(record)
+    dump["uarts"] = uarts
+    dump["interrupts"] = {}
+    for when in ("before", "after"):
+        state = {n: dump.pop(f"interrupts_{when}_{n}") for n in INTERRUPT_STATE_NAMES}
+        state["vectors"] = [dump.pop(f"interrupts_{when}_vector{i}") for i in range(IRQ_VECTORS)]
+        dump["interrupts"][when] = state
     return dump
 
 
@@ -254,9 +290,78 @@ def first_difference(expected, actual):
     return ""
 
 
+# ---- The UARTs a run sets up ----------------------------------------------
+
+# DOSBox's four ports and their numbers in its [serial] section.
+STANDARD_BASES = (0x3F8, 0x2F8, 0x3E8, 0x2E8)
+# What a run writes to each UART before the program starts: none of it is
+# what DOSBox starts a UART with (divisor 000Ch, 8N1, modem control 0,
+# scratch FFh), so a register the program changes and does not put back
+# shows. The divisors are 1200, 2400, 4800 and 300 baud, the last one with
+# a high byte; the line controls 7E1, 8N2, 8O1 and 8 bits with stick
+# parity and 2 stop bits; DTR, DTR and RTS, RTS, DTR; no interrupt enabled;
+# FIFOs off.
+DEFAULT_UART_REGISTERS = {
+    0x3F8: dict(divisor=0x0060, lcr=0x1A, mcr=0x01, ier=0x00, scratch=0x5A, fcr=0x00),
+    0x2F8: dict(divisor=0x0030, lcr=0x07, mcr=0x03, ier=0x00, scratch=0xA5, fcr=0x00),
+    0x3E8: dict(divisor=0x0018, lcr=0x0B, mcr=0x02, ier=0x00, scratch=0x3C, fcr=0x00),
+    0x2E8: dict(divisor=0x0180, lcr=0x3F, mcr=0x01, ier=0x00, scratch=0xC3, fcr=0x00),
+}
+# A 16550A's interrupt identification with nothing pending: 01h, and C1h
+# once its FIFOs are on (FIFO control bit 0).
+NO_INTERRUPT, FIFOS_ON = 0x01, 0xC0
+
+
+class UartSetup:
+    """One UART a run writes before the program starts (the job's uart
+    item), and whether DOSBox has one at that base: with none, every read
+    there gives FFh."""
+
+    def __init__(self, base, present, **registers):
+        self.base, self.present = base, present
+        self.registers = dict(DEFAULT_UART_REGISTERS[base], **registers)
+
+    def item(self):
+        r = self.registers
+        return (f"uart {self.base:X} {r['divisor']:04X} {r['lcr']:02X} {r['mcr']:02X} {r['ier']:02X} "
+                f"{r['scratch']:02X} {r['fcr']:02X}")
+
+    def expected(self):
+        """The registers as the harness must read them back before the run."""
+        if not self.present:
+            return {name: 0xFF for name in UART_REGISTERS}
+        r = self.registers
+        return {"divisor_low": r["divisor"] & 0xFF, "divisor_high": r["divisor"] >> 8, "line_control": r["lcr"],
+                "interrupt_enable": r["ier"], "modem_control": r["mcr"], "scratch": r["scratch"],
+                "interrupt_id": NO_INTERRUPT | (FIFOS_ON if r["fcr"] & 1 else 0)}
+
+
+# DOSBox's own [serial] section: a UART at COM1 and at COM2.
+DOSBOX_DEFAULT_UARTS = (UartSetup(0x3F8, True), UartSetup(0x2F8, True))
+
+
+def uart_setup_problems(dump, uarts):
+    """Where the UARTs the run set up were not there as set before the
+    program started: DOSBox's ports, or the harness, are not what the run
+    takes them to be."""
+    if [u["base"] for u in dump["uarts"]] != [u.base for u in uarts]:
+        return [f"the harness set up UARTs at {[hex(u['base']) for u in dump['uarts']]}, not at "
+                f"{[hex(u.base) for u in uarts]}"]
+    problems = []
+    for setup, record in zip(uarts, dump["uarts"]):
+        if record["before"] != setup.expected():
+            what = "a UART as set" if setup.present else "nothing"
+            problems.append(f"before the run, {what} was to answer at {setup.base:X}; read "
+                            f"{uart_registers_text(record['before'])}")
+    return problems
+
+
 # ---- One DOSBox run --------------------------------------------------------
 
-def dosbox_config(folder, machine, cycles):
+def dosbox_config(folder, machine, cycles, serial=None):
+    """The configuration; serial, the lines of a [serial] section (DOSBox's
+    own without)."""
+    serial_section = "".join(f"{line}\n" for line in ["[serial]"] + list(serial)) if serial else ""
     # waitonerror off: an error must end DOSBox, not wait for a key.
     return f"""[sdl]
 fullscreen=false
@@ -285,7 +390,7 @@ mpu401=none
 mididevice=none
 [ipx]
 ipx=false
-[autoexec]
+{serial_section}[autoexec]
 @echo off
 mount c "{folder}"
 c:
@@ -303,9 +408,9 @@ def read_dos_file(folder, name):
         return f.read()
 
 
-def dosbox_dump(options, job, machine, files=None):
+def dosbox_dump(options, job, machine, files=None, serial=None):
     """Runs one job file in DOSBox, with further files beside it (name to
-    bytes); returns the parsed dump, with the program's standard output and
+    bytes) and the lines of a [serial] section; returns the parsed dump, with the program's standard output and
     error as "stdout" and "stderr", whatever the run came to."""
     folder = tempfile.mkdtemp(prefix="comtab-dosbox-")
     try:
@@ -318,7 +423,7 @@ def dosbox_dump(options, job, machine, files=None):
                 f.write(data)
         config = os.path.join(folder, "dosbox.conf")
         with open(config, "w") as f:
-            f.write(dosbox_config(folder, machine, options.cycles))
+            f.write(dosbox_config(folder, machine, options.cycles, serial))
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=folder)
         try:
             done = subprocess.run([options.dosbox, "-conf", config], cwd=folder, env=env,
@@ -343,11 +448,13 @@ def dosbox_dump(options, job, machine, files=None):
     return dump
 
 
-def run_in_dosbox(options, table, keys, machine, prefix=None, idle_limit=None):
-    """Runs one job; returns the parsed dump, as dosbox_dump does, once the
-    harness and the program have come to an end that can be compared."""
+def run_in_dosbox(options, table, keys, machine, prefix=None, idle_limit=None, uarts=()):
+    """Runs one job, with those UARTs set up (UartSetup, at the DOSBox
+    configuration's own ports); returns the parsed dump, as dosbox_dump
+    does, once the harness and the program have come to an end that can be
+    compared, and the child has left the machine as it found it."""
     dump = dosbox_dump(options, job_text(table, keys, options.idle_limit if idle_limit is None else idle_limit,
-                                         prefix), machine)
+                                         prefix, [uart.item() for uart in uarts]), machine)
     if dump["outcome"] not in (0, 1):
         detail = f", DOS error {dump['exec_error']}" if dump["outcome"] == 2 else ""
         raise RunError(f"harness: {OUTCOMES.get(dump['outcome'], 'unknown outcome')}{detail}")
@@ -356,6 +463,9 @@ def run_in_dosbox(options, table, keys, machine, prefix=None, idle_limit=None):
     if dump["equipment_before"] != dump["equipment_after"]:
         raise RunError(f"the equipment word changed from {dump['equipment_before']:04X} "
                        f"to {dump['equipment_after']:04X}")
+    problems = uart_setup_problems(dump, uarts) + machine_problems(dump)
+    if problems:
+        raise RunError("; ".join(problems))
     return dump
 
 
@@ -363,6 +473,37 @@ def end_kind_problem(dump):
     if dump["end_kind"] == 1:
         return "a break ended COMTAB.COM, as DOS ends a program that leaves breaks to DOS"
     return f"COMTAB.COM ended abnormally (kind {dump['end_kind']})"
+
+
+def uart_registers_text(registers):
+    """A UART's registers as the dump has them, for a message."""
+    divisor = registers["divisor_high"] << 8 | registers["divisor_low"]
+    return (f"divisor {divisor:04X}, LCR {registers['line_control']:02X}, IER {registers['interrupt_enable']:02X}, "
+            f"MCR {registers['modem_control']:02X}, scratch {registers['scratch']:02X}, "
+            f"IIR {registers['interrupt_id']:02X}")
+
+
+def machine_problems(dump):
+    """What the child left otherwise than it found it, whatever the run: a
+    UART register, an interrupt controller's mask, a vector of IRQ 2 to 7;
+    or interrupts disabled at its end."""
+    problems = []
+    for uart in dump["uarts"]:
+        changed = [name for name in UART_REGISTERS if uart["before"][name] != uart["after"][name]]
+        if changed:
+            problems.append(f"the UART at {uart['base']:X} changed ({', '.join(changed)}): "
+                            f"{uart_registers_text(uart['before'])} before; {uart_registers_text(uart['after'])} after")
+    before, after = dump["interrupts"]["before"], dump["interrupts"]["after"]
+    for name, port in (("master_mask", "21h"), ("slave_mask", "A1h")):
+        if before[name] != after[name]:
+            problems.append(f"the interrupt mask at port {port} changed from {before[name]:02X} to {after[name]:02X}")
+    for i, (was, now) in enumerate(zip(before["vectors"], after["vectors"])):
+        if was != now:
+            problems.append(f"vector {0x0A + i:02X}h (IRQ {2 + i}) changed from {was >> 16:04X}:{was & 0xFFFF:04X} "
+                            f"to {now >> 16:04X}:{now & 0xFFFF:04X}")
+    if dump["end_call_seen"] and not dump["end_call_flags"] & INTERRUPT_FLAG:
+        problems.append(f"COMTAB.COM ended with interrupts disabled (FLAGS {dump['end_call_flags']:04X})")
+    return problems
 
 
 def emulated_dump(options, table, keys_text):
@@ -514,7 +655,7 @@ def run_command_case(options, cases, name):
     try:
         table, prefix = cases[name]
         host = host_command_run(options, table, prefix)
-        dump = run_in_dosbox(options, table, [], DEFAULT_MACHINE, prefix, COMMAND_IDLE_LIMIT)
+        dump = run_in_dosbox(options, table, [], DEFAULT_MACHINE, prefix, COMMAND_IDLE_LIMIT, DOSBOX_DEFAULT_UARTS)
         difference = command_difference(host, dump)
         facts = f"{time.monotonic() - started:.1f} s, ERRORLEVEL {dump['exit_code']}"
         if difference:
@@ -664,7 +805,7 @@ def harness_problems(state, dump, checks):
     if dump["equipment_before"] != dump["equipment_after"]:
         problems.append(f"the equipment word changed from {dump['equipment_before']:04X} "
                         f"to {dump['equipment_after']:04X}")
-    return problems
+    return problems + machine_problems(dump)
 
 
 def emulated_keys(keys_text, esc):

@@ -1,7 +1,7 @@
 // The dump file that the harness writes after a run (DUMP.BIN), all fields
-// little-endian, no padding, 8074 bytes:
+// little-endian, no padding, 8204 bytes:
 //
-//   0     4 bytes  "CTD2"
+//   0     4 bytes  "CTD3"
 //   4  8000 bytes  the text screen of the page active at the end: character,
 //                  attribute, row by row, 80 columns, read at that page's
 //                  offset (0040:004E) in B000h in mode 7 (MDA, Hercules) and
@@ -23,7 +23,8 @@
 //   8021  1 byte   DOS error code of the write to a read-only standard output
 //                  that the harness tries before the run: 0 with no such
 //                  output, FFh when the write went through
-//   8022  2 bytes  0040:0010, the BIOS equipment word, before the run
+//   8022  2 bytes  0040:0010, the BIOS equipment word, before the run (once
+//                  the job's is written)
 //   8024  2 bytes  the same word after the run
 //   8026 16 bytes  the video state before the run, once the job's mode,
 //                  rows and page are set and the video memory filled:
@@ -54,6 +55,26 @@
 //                  back before DOS freed the child's memory)
 //   8072  1 byte   breaks the harness raised for the child (INT 23h)
 //   8073  1 byte   of those, the ones its handler came back from
+//   8074  1 byte   UARTs the job set up (0 to 4)
+//   8075 64 bytes  for each, in the job's order (the rest 0), 16 bytes:
+//                    +0  its base
+//                    +2  its registers before the run (once the job's are
+//                        written), 7 bytes: the divisor latch, low then
+//                        high byte; line control; then with DLAB clear
+//                        interrupt enable, modem control, scratch, and the
+//                        interrupt identification (FFh where not read: the
+//                        transmitter empty interrupt enabled)
+//                    +9  the same after the run
+//   8139 30 bytes  the interrupt controllers before the run (once the job's
+//                  mask is written): the master's mask (port 21h), the
+//                  slave's (A1h), the master's requests and in-service
+//                  bits, the slave's requests and in-service bits, then the
+//                  vectors 0Ah to 0Fh (IRQ 2 to 7), offset then segment each
+//   8169 30 bytes  the same after the run
+//   8199  1 byte   1 when the child ended by its own INT 21h call (AH=4Ch
+//                  or 00h), else 0
+//   8200  2 bytes  the FLAGS of that call, as the child had them (0 without)
+//   8202  2 bytes  the harness's FLAGS once the child has ended
 //
 // The checksums are, over the region's 16-bit words w1 ... wn, the sum of
 // (n - i + 1) * wi modulo 2^32: one word changed changes it, and so does
@@ -70,6 +91,25 @@ struct __attribute__((packed)) VideoState {
     std::uint8_t cursorRow, cursorColumn, cursorStart, cursorEnd;
     std::uint32_t memorySum;
     std::uint32_t pageZeroSum;
+};
+
+struct __attribute__((packed)) UartRegisters {
+    std::uint8_t divisorLow, divisorHigh, lineControl;
+    std::uint8_t interruptEnable, modemControl, scratch, interruptId;
+};
+
+struct __attribute__((packed)) UartRecord {
+    std::uint16_t base;
+    UartRegisters before, after;
+};
+
+constexpr std::uint16_t IrqVectors = 6;
+
+struct __attribute__((packed)) InterruptState {
+    std::uint8_t masterMask, slaveMask;
+    std::uint8_t masterRequests, masterInService;
+    std::uint8_t slaveRequests, slaveInService;
+    std::uint32_t vectors[IrqVectors];
 };
 
 struct __attribute__((packed)) Dump {
@@ -92,10 +132,18 @@ struct __attribute__((packed)) Dump {
     std::uint16_t loadStackSegment, loadStackPointer;
     std::uint8_t marker, markerMcb;
     std::uint8_t breaks, breaksReturned;
+    std::uint8_t uartCount;
+    UartRecord uarts[4];
+    InterruptState interruptsBefore, interruptsAfter;
+    std::uint8_t endCallSeen;
+    std::uint16_t endCallFlags;
+    std::uint16_t flagsAfter;
 };
 
 static_assert(sizeof(VideoState) == 16, "the video state's layout is fixed");
-static_assert(sizeof(Dump) == 8074, "the dump layout is fixed");
+static_assert(sizeof(UartRecord) == 16, "a UART's record is fixed");
+static_assert(sizeof(InterruptState) == 30, "the interrupt state's layout is fixed");
+static_assert(sizeof(Dump) == 8204, "the dump layout is fixed");
 
 namespace Outcome {
 constexpr std::uint8_t Ended = 0;

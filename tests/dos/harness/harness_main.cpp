@@ -2,13 +2,14 @@
 //
 // Reads JOB.TXT, writes the table into the BIOS data area, puts the PC in
 // the job's start state (video mode, rows and page, with the video memory
-// filled; standard input; the child's memory), hooks INT 21h (keys, breaks,
-// the child's end), INT 10h (bells) and INT 23h, sends the child's standard
-// output and error to OUT.TXT and ERR.TXT, runs the program with the job's
-// command tail (started by DOS, or loaded and started by the harness with
-// the job's SP), puts the vectors and handles back and writes DUMP.BIN. The
-// harness itself draws and prints nothing, so the screen it dumps and the
-// files are the program's.
+// filled; the equipment word, UART registers and interrupt mask, read back
+// before and after; standard input; the child's memory), hooks INT 21h
+// (keys, breaks, the child's end), INT 10h (bells) and INT 23h, sends the
+// child's standard output and error to OUT.TXT and ERR.TXT, runs the
+// program with the job's command tail (started by DOS, or loaded and
+// started by the harness with the job's SP), puts the vectors and handles
+// back and writes DUMP.BIN. The harness itself draws and prints nothing, so
+// the screen it dumps and the files are the program's.
 #include "ports/bda.h"
 #include "tests/dos/harness/child_memory.h"
 #include "tests/dos/harness/dos_services.h"
@@ -16,6 +17,7 @@
 #include "tests/dos/harness/far_memory.h"
 #include "tests/dos/harness/hooks.h"
 #include "tests/dos/harness/job.h"
+#include "tests/dos/harness/machine_state.h"
 #include "tests/dos/harness/video_state.h"
 
 extern "C" int HarnessMain();
@@ -30,8 +32,6 @@ constexpr std::uint16_t FirstFcb = 0x5C;    // in our PSP
 constexpr std::uint16_t SecondFcb = 0x6C;
 constexpr std::uint16_t PrefixTop = 0x02;          // in a prefix: the paragraph past its block
 constexpr std::uint16_t PrefixTerminate = 0x0A;    // where DOS goes once it has ended
-constexpr std::uint16_t BiosData = 0x0040;
-constexpr std::uint16_t EquipmentOffset = 0x10;
 constexpr std::uint8_t CtrlCEnd = 1;   // INT 21h AH=4Dh: ended by a break
 
 const char JobPath[] = "JOB.TXT";
@@ -66,13 +66,6 @@ std::uint16_t Offset(void (*handler)())
 std::uint32_t FarPointer(void (*handler)())
 {
     return static_cast<std::uint32_t>(Dos::CodeSegment()) << 16 | Offset(handler);
-}
-
-// 0040:0010: the BIOS equipment word, which counts the serial ports apart
-// from the table and must be left as it is.
-std::uint16_t EquipmentWord()
-{
-    return Far::PeekWord(BiosData, EquipmentOffset);
 }
 
 // The standard handles the job redirects, with the harness's own saved
@@ -261,7 +254,7 @@ int HarnessMain()
     Result.magic[0] = 'C';
     Result.magic[1] = 'T';
     Result.magic[2] = 'D';
-    Result.magic[3] = '2';
+    Result.magic[3] = '3';
     Result.egaPresent = VideoStart::EgaPresent() ? 1 : 0;
     Job job{};
     if (ReadJob(job)) {
@@ -272,9 +265,11 @@ int HarnessMain()
         VideoStart::SetUp(job);
         VideoStart::Fill();
         Result.before = VideoStart::Read();
-        Result.equipmentBefore = EquipmentWord();
+        MachineState::SetUp(job, Result);
+        MachineState::Read(Result, false);
         RunProgram(job);
-        Result.equipmentAfter = EquipmentWord();
+        Result.flagsAfter = MachineState::Flags();
+        MachineState::Read(Result, true);
     } else {
         Result.outcome = Outcome::BadJob;
     }
@@ -286,5 +281,7 @@ int HarnessMain()
     Result.bells = HookBells;
     Result.breaks = HookBreaks;
     Result.breaksReturned = HookBreaksReturned;
+    Result.endCallSeen = HookEndSeen;
+    Result.endCallFlags = HookEndFlags;
     return WriteDump() ? 0 : 1;
 }

@@ -21,6 +21,7 @@
 	.globl	HookBreakAtWrite, HookBreaks, HookBreaksReturned, HookBreakEnded
 	.globl	HookChildSegment, HookChildTop
 	.globl	HookMarkerMcb, HookMarkerMcbCopy, HookMcbChecked, HookMcbDamaged
+	.globl	HookEndSeen, HookEndFlags
 	.balign	4
 OldDosVector:	.long	0		// offset, then segment
 OldVideoVector:	.long	0
@@ -34,6 +35,7 @@ HookChildTop:	.word	0
 HookMarkerMcb:	.word	0
 BreakStack:	.word	0
 BreakFlags:	.word	0
+HookEndFlags:	.word	0
 HookKeysRanOut:	.byte	0
 EmptyServed:	.byte	0
 ScanPending:	.byte	0
@@ -43,6 +45,7 @@ HookBreaksReturned: .byte 0
 HookBreakEnded:	.byte	0
 HookMcbChecked:	.byte	0
 HookMcbDamaged:	.byte	0
+HookEndSeen:	.byte	0
 	.balign	2
 HookMarkerMcbCopy: .skip McbSize
 HookKeys:	.skip	2 * 256		// code, flags
@@ -98,10 +101,23 @@ CallOfChild:
 1:	cmpb	$0x40, %ah
 	je	Write
 	cmpb	$0x4C, %ah
-	je	Ending
+	je	ChildEnds
 	testb	%ah, %ah
-	je	Ending
+	je	ChildEnds
 ToDos:	ljmp	*%cs:OldDosVector
+
+// The child ends by its own call: the FLAGS it pushed are kept, for
+// whether it left interrupts enabled.
+ChildEnds:
+	pushw	%bp
+	movw	%sp, %bp		// 2(%bp) IP, 4(%bp) CS, 6(%bp) FLAGS
+	pushw	%ax
+	movw	6(%bp), %ax
+	movw	%ax, %cs:HookEndFlags
+	movb	$1, %cs:HookEndSeen
+	popw	%ax
+	popw	%bp
+	jmp	Ending
 
 Write:
 	cmpb	$0, %cs:HookBreakAtWrite

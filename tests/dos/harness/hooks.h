@@ -59,6 +59,11 @@ extern std::uint8_t HookBreaks;
 extern std::uint8_t HookBreaksReturned;
 extern std::uint8_t HookBreakEnded;
 
+// The child's own end call (INT 21h AH=4Ch or 00h): whether it made one, and
+// the FLAGS it made it with, which say whether it left interrupts enabled.
+extern std::uint8_t HookEndSeen;
+extern std::uint16_t HookEndFlags;
+
 // Caught at the child's first INT 21h call, whose caller's CS is the
 // child's prefix: that segment and the prefix's word 2, the paragraph past
 // its memory block.

@@ -52,6 +52,21 @@ bool HexByte(const Words& word, std::uint8_t& value)
     return true;
 }
 
+// One to four hex digits.
+bool HexWord(const Words& word, std::uint16_t& value)
+{
+    const long digits = word.end - word.next;
+    if (digits < 1 || digits > 4)
+        return false;
+    value = 0;
+    for (const char* c = word.next; c < word.end; ++c) {
+        if (HexDigit(*c) < 0)
+            return false;
+        value = static_cast<std::uint16_t>(value << 4 | HexDigit(*c));
+    }
+    return true;
+}
+
 bool Decimal(const Words& word, std::uint16_t& value)
 {
     if (word.next == word.end)
@@ -162,6 +177,25 @@ bool ParseStandardInput(Words& words, Job& job)
     return true;
 }
 
+// "BASE DIVISOR LCR MCR IER SCRATCH FCR": a base not given before, the line
+// control without its DLAB bit (the divisor goes in through the latch).
+bool ParseUart(Words& words, Job& job)
+{
+    if (job.uartCount >= MaxUarts)
+        return false;
+    UartSetting& uart = job.uarts[job.uartCount];
+    if (!HexWord(NextWord(words), uart.base) || !HexWord(NextWord(words), uart.divisor) ||
+        !HexByte(NextWord(words), uart.lineControl) || !HexByte(NextWord(words), uart.modemControl) ||
+        !HexByte(NextWord(words), uart.interruptEnable) || !HexByte(NextWord(words), uart.scratch) ||
+        !HexByte(NextWord(words), uart.fifoControl) || (uart.lineControl & 0x80) != 0)
+        return false;
+    for (std::uint8_t i = 0; i < job.uartCount; ++i)
+        if (job.uarts[i].base == uart.base)
+            return false;
+    ++job.uartCount;
+    return true;
+}
+
 enum class Item { Unknown, Read, Malformed };
 
 // The items of the start state.
@@ -184,6 +218,12 @@ Item ParseStartState(const Words& word, Words& words, Job& job)
         valid = job.readOnlyOutput = Is(NextWord(words), "readonly");
     else if (Is(word, "break-at-write"))
         valid = job.breakAtWrite = true;
+    else if (Is(word, "equipment"))
+        valid = job.hasEquipment = HexWord(NextWord(words), job.equipment);
+    else if (Is(word, "pic-mask"))
+        valid = job.hasPicMask = HexByte(NextWord(words), job.picMask);
+    else if (Is(word, "uart"))
+        valid = ParseUart(words, job);
     else
         return Item::Unknown;
     return valid ? Item::Read : Item::Malformed;

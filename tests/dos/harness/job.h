@@ -30,6 +30,20 @@
 //   break-at-write          the child's first write (AH=40h) is preceded by a
 //                           break, as DOS reports one with BREAK ON
 //
+// and the machine around the serial ports, set last before the run:
+//
+//   equipment D426          the BIOS equipment word (0040:0010, hex) written
+//   pic-mask F8             the master interrupt controller's mask (port
+//                           21h, hex) written
+//   uart 3F8 0060 1A 01 00 5A 00
+//                           a UART's base (hex), then what is written to it:
+//                           the divisor latch (hex word), the line control
+//                           (DLAB clear), modem control, interrupt enable
+//                           and scratch registers, and the FIFO control; its
+//                           registers are read back before and after the run
+//                           (up to four, each base once; the job's order is
+//                           the dump's)
+//
 // With DOSBox's own start (no sp), DOSBox puts the program's zero word at
 // FFFEh of its segment whatever its block, which is inside the marker when
 // the block is under 64 KB: there only sp tells the program's own writes.
@@ -41,6 +55,7 @@
 #include <cstdint>
 
 const std::uint16_t TailCapacity = 128;
+const std::uint8_t MaxUarts = 4;
 
 namespace ChildStart {
 constexpr std::uint8_t ByDos = 0;        // EXEC AL=00: DOS picks SS:SP
@@ -53,6 +68,17 @@ constexpr std::uint8_t Console = 0;
 constexpr std::uint8_t Nul = 1;
 constexpr std::uint8_t File = 2;
 }
+
+// What the job writes to one UART before the run.
+struct UartSetting {
+    std::uint16_t base;
+    std::uint16_t divisor;
+    std::uint8_t lineControl;
+    std::uint8_t modemControl;
+    std::uint8_t interruptEnable;
+    std::uint8_t scratch;
+    std::uint8_t fifoControl;
+};
 
 struct Job {
     std::uint8_t table[8];
@@ -69,6 +95,12 @@ struct Job {
     std::uint8_t standardInput;        // StandardInput
     bool readOnlyOutput;
     bool breakAtWrite;
+    bool hasEquipment;
+    std::uint16_t equipment;
+    bool hasPicMask;
+    std::uint8_t picMask;
+    std::uint8_t uartCount;
+    UartSetting uarts[MaxUarts];
 };
 
 // Fills job and the hooks' key script; false when the text is malformed.
