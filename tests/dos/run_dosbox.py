@@ -16,6 +16,12 @@
                                               (tests/dos/start_states.txt): the
                                               program started in that state
                                               must do what the row says
+  run_dosbox.py --probe-lines                 every case of the probe table
+                                              (tests/dos/probe_lines.txt): the
+                                              command line with DOSBox's serial
+                                              ports set as the case says; its
+                                              output, ERRORLEVEL, table and
+                                              equipment word as written there
   run_dosbox.py --all --all-on hercules       every scenario, and every one
                                               again on that machine
 
@@ -928,6 +934,189 @@ def run_start_states(options):
                            "DOSBox start-state runs")
 
 
+# ---- Probe lines: the command line among real UARTs -----------------------
+
+# The register names a probe row's uart item may set (UartSetup's).
+UART_ITEM_REGISTERS = {"divisor": 0xFFFF, "lcr": 0x7F, "mcr": 0xFF, "ier": 0xFF, "scratch": 0xFF, "fcr": 0xFF}
+PROBE_KEYS = {"serial", "table", "equipment", "uart", "pic-mask", "tail", "out", "err", "errorlevel",
+              "table-after", "equipment-after"}
+PROBE_REQUIRED = ("serial", "table", "equipment", "tail", "errorlevel", "table-after", "equipment-after")
+
+
+class ProbeRow:
+    """One case of the probe table: DOSBox's serial ports and the machine
+    before, the tail, and everything that must hold after."""
+
+    def __init__(self, name):
+        self.name, self.fields, self.out, self.err, self.overrides = name, {}, [], [], {}
+        self.pic_mask = None
+
+    def add(self, key, value):
+        if key not in PROBE_KEYS:
+            raise RunError(f"unknown key {key!r}")
+        if key == "out":
+            self.out.append(value)
+        elif key == "err":
+            self.err.append(value)
+        elif key == "uart":
+            self.add_override(value)
+        elif key in self.fields:
+            raise RunError(f"{key} given twice")
+        else:
+            self.fields[key] = value
+
+    def add_override(self, value):
+        words = value.split()
+        if len(words) < 3 or len(words) % 2 == 0 or words[0] not in ("1", "2", "3", "4"):
+            raise RunError(f"bad uart item {value!r}: N REGISTER VALUE...")
+        registers = self.overrides.setdefault(int(words[0]), {})
+        for register, text in zip(words[1::2], words[2::2]):
+            if register not in UART_ITEM_REGISTERS or not re.fullmatch(r"[0-9A-Fa-f]{1,4}", text) \
+                    or int(text, 16) > UART_ITEM_REGISTERS[register]:
+                raise RunError(f"bad uart register {register} {text}")
+            registers[register] = int(text, 16)
+
+    def finish(self):
+        missing = [key for key in PROBE_REQUIRED if key not in self.fields]
+        if missing:
+            raise RunError(f"no {', '.join(missing)}")
+        self.serial = [port.strip() for port in self.fields["serial"].split(",")]
+        if len(self.serial) != len(STANDARD_BASES) or not all(
+                re.fullmatch(r"disabled|dummy( irq:\d+)?", port) for port in self.serial):
+            raise RunError("serial needs four ports, each disabled, dummy or dummy irq:N")
+        for number in self.overrides:
+            if self.serial[number - 1] == "disabled":
+                raise RunError(f"uart {number} is set, but serial{number} is disabled")
+        self.table, self.table_after = (parse_table(self.fields[key]) for key in ("table", "table-after"))
+        if self.table is None or self.table_after is None:
+            raise RunError("a table needs 8 hex bytes")
+        self.equipment, self.equipment_after = (hex_number(self.fields[key], 0xFFFF, key)
+                                                for key in ("equipment", "equipment-after"))
+        if "pic-mask" in self.fields:
+            self.pic_mask = hex_number(self.fields["pic-mask"], 0xFF, "pic-mask")
+            if self.pic_mask & 0x03:
+                raise RunError("pic-mask must leave the timer and keyboard (IRQ 0 and 1) open")
+        self.errorlevel = int(self.fields["errorlevel"])
+        self.prefix = prefix_of(self.fields["tail"])
+        self.uarts = [UartSetup(base, port != "disabled", **self.overrides.get(number, {}))
+                      for number, (base, port) in enumerate(zip(STANDARD_BASES, self.serial), 1)]
+        return self
+
+    def serial_section(self):
+        return [f"serial{number}={port}" for number, port in enumerate(self.serial, 1)]
+
+    def job(self):
+        items = [uart.item() for uart in self.uarts] + [f"equipment {self.equipment:04X}"]
+        if self.pic_mask is not None:
+            items.append(f"pic-mask {self.pic_mask:02X}")
+        return job_text(self.table, [], COMMAND_IDLE_LIMIT, self.prefix, items)
+
+
+def hex_number(text, largest, what):
+    if not re.fullmatch(r"[0-9A-Fa-f]{1,4}", text) or int(text, 16) > largest:
+        raise RunError(f"bad {what} {text!r}")
+    return int(text, 16)
+
+
+def load_probe_lines(path):
+    """[ProbeRow], from "case NAME" and the "KEY VALUE" lines after it."""
+    rows, row = [], None
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\r\n")
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            key, _, value = line.strip().partition(" ")
+            try:
+                if key == "case":
+                    if row:
+                        rows.append(row.finish())
+                    if not value.strip() or value.strip() in (r.name for r in rows):
+                        raise RunError(f"a case needs a name of its own: {value!r}")
+                    row = ProbeRow(value.strip())
+                elif row is None:
+                    raise RunError("a line before the first case")
+                else:
+                    row.add(key, value.strip(" "))
+            except RunError as error:
+                raise RunError(f"{path}:{number}: {error}")
+        if row:
+            try:
+                rows.append(row.finish())
+            except RunError as error:
+                raise RunError(f"{path}: case {row.name}: {error}")
+    return rows
+
+
+def lines_bytes(lines):
+    return b"".join(line.encode("latin-1") + b"\r\n" for line in lines)
+
+
+def probe_problems(row, dump):
+    """What the run got otherwise than the row says, harness's side first:
+    a run the harness did not set up as asked is not compared at all."""
+    if dump["outcome"] != 0:
+        detail = f", DOS error {dump['exec_error']}" if dump["outcome"] == 2 else ""
+        return [f"harness: {OUTCOMES.get(dump['outcome'], 'unknown outcome')}{detail}"]
+    problems = uart_setup_problems(dump, row.uarts)
+    if dump["equipment_before"] != row.equipment:
+        problems.append(f"the equipment word was {dump['equipment_before']:04X} before the run, "
+                        f"not {row.equipment:04X}")
+    mask = dump["interrupts"]["before"]["master_mask"]
+    if row.pic_mask is not None and mask != row.pic_mask:
+        problems.append(f"the interrupt mask was {mask:02X} before the run, not {row.pic_mask:02X}")
+    if problems:
+        return problems
+    if dump["end_kind"] != 0:
+        problems.append(end_kind_problem(dump))
+    out, err = dump["stdout"], dump["stderr"]
+    if out is None or err is None:
+        return problems + ["no OUT.TXT or ERR.TXT"]
+    for what, got, want in (("stdout", out, lines_bytes(row.out)), ("stderr", err, lines_bytes(row.err))):
+        if got != want:
+            problems.append(f"{what} {got!r}, not {want!r}")
+    if dump["exit_code"] != row.errorlevel:
+        problems.append(f"ERRORLEVEL {dump['exit_code']}, not {row.errorlevel}")
+    if dump["table"] != row.table_after:
+        problems.append(f"table {dump['table'].hex(' ').upper()}, not {row.table_after.hex(' ').upper()}")
+    if dump["equipment_after"] != row.equipment_after:
+        problems.append(f"equipment word {dump['equipment_after']:04X}, not {row.equipment_after:04X}")
+    return problems + machine_problems(dump)
+
+
+def interrupt_requests_text(dump):
+    """The controllers' requests and in-service bits before and after, which
+    no check asks for (a UART's request may stay latched in DOSBox's
+    controller), for a failure's report."""
+    states = dump["interrupts"]
+    return ", ".join(f"{when}: IRR {states[when]['master_requests']:02X}/{states[when]['slave_requests']:02X}, "
+                     f"ISR {states[when]['master_in_service']:02X}/{states[when]['slave_in_service']:02X}"
+                     for when in ("before", "after"))
+
+
+def run_probe_row(options, row):
+    started = time.monotonic()
+    try:
+        dump = dosbox_dump(options, row.job(), DEFAULT_MACHINE, serial=row.serial_section())
+        problems = probe_problems(row, dump)
+        facts = f"{time.monotonic() - started:.1f} s, ERRORLEVEL {dump['exit_code']}"
+        if problems:
+            return False, (f"FAIL {row.name} ({facts}): " + "; ".join(problems) +
+                           f" [interrupt controllers, master/slave, {interrupt_requests_text(dump)}]")
+        return True, f"PASS {row.name} ({facts})"
+    except (RunError, OSError, subprocess.SubprocessError) as error:
+        return False, f"FAIL {row.name}: {error}"
+
+
+def run_probe_lines(options):
+    try:
+        rows = load_probe_lines(options.probe_table)
+    except (RunError, OSError, ValueError) as error:
+        print(error, file=sys.stderr)
+        return 2
+    return run_in_parallel(options, lambda row: run_probe_row(options, row), rows, "DOSBox probe-line runs")
+
+
 # ---- Command line ----------------------------------------------------------
 
 def main():
@@ -949,6 +1138,9 @@ def main():
     parser.add_argument("--start-states", action="store_true",
                         help="run the start-state table instead, against comtab_emulate and comtab_command")
     parser.add_argument("--start-table", default=os.path.join(SOURCE_DIR, "tests", "dos", "start_states.txt"))
+    parser.add_argument("--probe-lines", action="store_true",
+                        help="run the probe table instead: the command line among DOSBox's UARTs")
+    parser.add_argument("--probe-table", default=os.path.join(SOURCE_DIR, "tests", "dos", "probe_lines.txt"))
     parser.add_argument("--map", help="the program's linker map, for ProgramEnd (default: beside it, .map)")
     parser.add_argument("--all-on", action="append", default=[], metavar="MACHINE",
                         help="every scenario also on that DOSBox machine")
@@ -980,6 +1172,8 @@ def main():
         return run_command_lines(options)
     if options.start_states:
         return run_start_states(options)
+    if options.probe_lines:
+        return run_probe_lines(options)
     runs = (list(scenarios) if options.all else []) + options.scenario
     runs += [f"{name}@{machine}" for machine in options.all_on for name in scenarios]
     if not runs:
