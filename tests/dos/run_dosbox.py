@@ -938,7 +938,7 @@ def run_start_states(options):
 
 # The register names a probe row's uart item may set (UartSetup's).
 UART_ITEM_REGISTERS = {"divisor": 0xFFFF, "lcr": 0x7F, "mcr": 0xFF, "ier": 0xFF, "scratch": 0xFF, "fcr": 0xFF}
-PROBE_KEYS = {"serial", "table", "equipment", "uart", "pic-mask", "tail", "out", "err", "errorlevel",
+PROBE_KEYS = {"serial", "table", "equipment", "uart", "pic-mask", "slave-mask", "tail", "out", "err", "errorlevel",
               "table-after", "equipment-after"}
 PROBE_REQUIRED = ("serial", "table", "equipment", "tail", "errorlevel", "table-after", "equipment-after")
 
@@ -949,7 +949,7 @@ class ProbeRow:
 
     def __init__(self, name):
         self.name, self.fields, self.out, self.err, self.overrides = name, {}, [], [], {}
-        self.pic_mask = None
+        self.pic_mask = self.slave_mask = None
 
     def add(self, key, value):
         if key not in PROBE_KEYS:
@@ -996,6 +996,8 @@ class ProbeRow:
             self.pic_mask = hex_number(self.fields["pic-mask"], 0xFF, "pic-mask")
             if self.pic_mask & 0x03:
                 raise RunError("pic-mask must leave the timer and keyboard (IRQ 0 and 1) open")
+        if "slave-mask" in self.fields:
+            self.slave_mask = hex_number(self.fields["slave-mask"], 0xFF, "slave-mask")
         self.errorlevel = int(self.fields["errorlevel"])
         self.prefix = prefix_of(self.fields["tail"])
         self.uarts = [UartSetup(base, port != "disabled", **self.overrides.get(number, {}))
@@ -1009,6 +1011,8 @@ class ProbeRow:
         items = [uart.item() for uart in self.uarts] + [f"equipment {self.equipment:04X}"]
         if self.pic_mask is not None:
             items.append(f"pic-mask {self.pic_mask:02X}")
+        if self.slave_mask is not None:
+            items.append(f"slave-mask {self.slave_mask:02X}")
         return job_text(self.table, [], COMMAND_IDLE_LIMIT, self.prefix, items)
 
 
@@ -1062,9 +1066,10 @@ def probe_problems(row, dump):
     if dump["equipment_before"] != row.equipment:
         problems.append(f"the equipment word was {dump['equipment_before']:04X} before the run, "
                         f"not {row.equipment:04X}")
-    mask = dump["interrupts"]["before"]["master_mask"]
-    if row.pic_mask is not None and mask != row.pic_mask:
-        problems.append(f"the interrupt mask was {mask:02X} before the run, not {row.pic_mask:02X}")
+    for name, port, asked in (("master_mask", "21h", row.pic_mask), ("slave_mask", "A1h", row.slave_mask)):
+        mask = dump["interrupts"]["before"][name]
+        if asked is not None and mask != asked:
+            problems.append(f"the interrupt mask at port {port} was {mask:02X} before the run, not {asked:02X}")
     if problems:
         return problems
     if dump["end_kind"] != 0:

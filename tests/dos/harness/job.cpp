@@ -222,6 +222,8 @@ Item ParseStartState(const Words& word, Words& words, Job& job)
         valid = job.hasEquipment = HexWord(NextWord(words), job.equipment);
     else if (Is(word, "pic-mask"))
         valid = job.hasPicMask = HexByte(NextWord(words), job.picMask);
+    else if (Is(word, "slave-mask"))
+        valid = job.hasSlaveMask = HexByte(NextWord(words), job.slaveMask);
     else if (Is(word, "uart"))
         valid = ParseUart(words, job);
     else

@@ -35,6 +35,7 @@
 //   equipment D426          the BIOS equipment word (0040:0010, hex) written
 //   pic-mask F8             the master interrupt controller's mask (port
 //                           21h, hex) written
+//   slave-mask EE           the slave's (port A1h, hex)
 //   uart 3F8 0060 1A 01 00 5A 00
 //                           a UART's base (hex), then what is written to it:
 //                           the divisor latch (hex word), the line control
@@ -99,6 +100,8 @@ struct Job {
     std::uint16_t equipment;
     bool hasPicMask;
     std::uint8_t picMask;
+    bool hasSlaveMask;
+    std::uint8_t slaveMask;
     std::uint8_t uartCount;
     UartSetting uarts[MaxUarts];
 };

@@ -138,8 +138,8 @@ inline std::uint16_t EquipmentWord()
     return Far::PeekWord(BiosData, EquipmentOffset);
 }
 
-// The job's equipment word, UARTs and mask, in that order, the mask last so
-// that no UART the job sets up meets an open line half set.
+// The job's equipment word, UARTs and masks, in that order, the masks last
+// so that no UART the job sets up meets an open line half set.
 inline void SetUp(const Job& job, Dump& dump)
 {
     if (job.hasEquipment)
@@ -149,6 +149,8 @@ inline void SetUp(const Job& job, Dump& dump)
         WriteUart(job.uarts[i]);
         dump.uarts[i].base = job.uarts[i].base;
     }
+    if (job.hasSlaveMask)
+        Out(SlaveMask, job.slaveMask);
     if (job.hasPicMask)
         Out(MasterMask, job.picMask);
 }
