@@ -11,19 +11,23 @@
 	.set	Wait, 2000
 
 	.text
-// One handler for the six lines: the controller's in-service register says
-// which line it is serving, as no line of a higher priority can be in
-// service while the program itself runs. DS is not ours in a handler.
-IrqHandler:
+// A handler per line, each noting its own: the vector tells the line, which
+// holds where the in-service register does not (DOSBox marks no master line
+// in service for IRQ 9, which the BIOS passes on to INT 0Ah as IRQ 2). DS
+// is not ours in a handler.
+IrqStubs:
+	.irp	line, 2, 3, 4, 5, 6, 7
 	pushw	%ax
-	movb	$0x0B, %al		// the next read gives in-service
-	outb	%al, $0x20
-	inb	$0x20, %al
+	movb	$(1 << \line), %al
+	jmp	IrqCommon
+	.endr
+IrqCommon:
 	orb	%al, %cs:IrqsSeen
-	movb	$0x20, %al		// end of interrupt
+	movb	$0x20, %al		// end of interrupt at the controller
 	outb	%al, $0x20
 	popw	%ax
 	iret
+	.set	StubSize, 5
 
 // IrqsDelivered(), regparm: the result in AL; EBX, ESI and EDI are kept,
 // ES as the compiler expects it (the same as DS).
@@ -38,13 +42,15 @@ IrqsDelivered:
 	movb	%al, IrqsSeen
 	movw	$FirstVector, %di
 	movw	$SavedVectors, %si
+	movw	$IrqStubs, %bx
 	movw	$Lines, %cx
 1:	movl	%es:(%di), %eax
 	movl	%eax, (%si)
-	movw	$IrqHandler, %es:(%di)
+	movw	%bx, %es:(%di)
 	movw	%cs, %es:2(%di)
 	addw	$4, %di
 	addw	$4, %si
+	addw	$StubSize, %bx
 	loop	1b
 	inb	$0x21, %al
 	movb	%al, %bl
@@ -70,7 +76,6 @@ IrqsDelivered:
 	popl	%edi
 	popl	%esi
 	movzbl	IrqsSeen, %eax
-	andb	$~KeptLines, %al
 	retl
 
 	.bss

@@ -11,6 +11,7 @@ DGROUP  group _TEXT, _BSS
 FirstVector     equ 0Ah * 4             ; IRQ 2
 Lines           equ 6
 KeptLines       equ 03h                 ; IRQ 0 and 1 stay as they are
+StubSize        equ 5
 WaitCount       equ 2000
 
 _BSS    segment word public 'BSS'
@@ -21,16 +22,19 @@ _BSS    ends
 _TEXT   segment byte public 'CODE'
         assume  cs:DGROUP, ds:DGROUP
 
-; One handler for the six lines: the controller's in-service register says
-; which line it is serving, as no line of a higher priority can be in
-; service while the program itself runs. DS is not ours in a handler.
-IrqHandler:
+; A handler per line, each noting its own: the vector tells the line, which
+; holds where the in-service register does not (DOSBox marks no master line
+; in service for IRQ 9, which the BIOS passes on to INT 0Ah as IRQ 2). DS
+; is not ours in a handler.
+IrqStubs:
+        irp     line, <2, 3, 4, 5, 6, 7>
         push    ax
-        mov     al, 0Bh                 ; the next read gives in-service
-        out     20h, al
-        in      al, 20h
+        mov     al, 1 shl line
+        jmp     short IrqCommon
+        endm
+IrqCommon:
         or      byte ptr cs:IrqsSeen, al
-        mov     al, 20h                 ; end of interrupt
+        mov     al, 20h                 ; end of interrupt at the controller
         out     20h, al
         pop     ax
         iret
@@ -49,16 +53,18 @@ IrqsDelivered_:
         mov     IrqsSeen, al
         mov     di, FirstVector
         mov     si, offset DGROUP:SavedVectors
+        mov     bx, offset DGROUP:IrqStubs
         mov     cx, Lines
 Install:
         mov     ax, es:[di]
         mov     [si], ax
         mov     ax, es:[di+2]
         mov     [si+2], ax
-        mov     word ptr es:[di], offset DGROUP:IrqHandler
+        mov     es:[di], bx
         mov     word ptr es:[di+2], cs
         add     di, 4
         add     si, 4
+        add     bx, StubSize
         loop    Install
         in      al, 21h
         mov     ah, al
@@ -84,7 +90,6 @@ Restore:
         add     si, 4
         loop    Restore
         mov     al, IrqsSeen
-        and     al, not KeptLines
         pop     es
         pop     di
         pop     si
