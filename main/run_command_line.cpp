@@ -20,8 +20,7 @@ const std::uint16_t MaxMessageLength = 200;
 Text OutputLine;
 
 const char UsageLine[] = "Usage: comtab [/L] [/F] [/P] [/E] [COMn=address ...] [/Q]";
-const char SwitchesLine[] = "/L list, /F fill empty slots, /P probe for UARTs, /E set the equipment word";
-const char SlotsLine[] = "COMn= set slot n (0 empties), /Q quiet";
+const char SwitchesLine[] = "/L list, /F fill, /P probe UARTs, /E equipment word, COMn=0 empties, /Q quiet";
 
 void WriteOutputLine(const char* literal)
 {
@@ -33,7 +32,6 @@ void WriteUsage()
 {
     WriteOutputLine(UsageLine);
     WriteOutputLine(SwitchesLine);
-    WriteOutputLine(SlotsLine);
 }
 
 // The reason, then the argument as typed, control bytes in caret form (^A,

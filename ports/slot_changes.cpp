@@ -10,7 +10,7 @@ bool Fills(const SlotChanges& changes, const PortAddress& portAddress, std::int1
 {
     if (!changes.fill || portAddress[k] != 0 || SlotHolding(portAddress, StandardValue(k)) != 0)
         return false;
-    return !changes.probe || AnswersAsUart(ProbeUart(static_cast<std::uint16_t>(StandardValue(k))));
+    return !changes.probe || ProbeUart(static_cast<std::uint16_t>(StandardValue(k))).kind >= Uart8250;
 }
 
 } // namespace

@@ -122,18 +122,6 @@ void ProbeRegisters(std::uint8_t lineControl, std::uint8_t modemControl)
     Out(LineControl, lineControl);
 }
 
-void Probe(std::uint16_t base)
-{
-    Base = base;
-    Found.kind = UartNotProbed;
-    Found.irq = 0;
-    if (!IsProbedAddress(base))
-        return;
-    Found.kind = NoUart;
-    DisableInterrupts();
-    ProbeRegisters(In(LineControl), In(ModemControl));
-    EnableInterrupts();
-}
 
 } // namespace
 
@@ -157,11 +145,18 @@ std::int16_t IrqFrom(std::uint8_t noise, std::uint8_t first, std::uint8_t second
     return 0;
 }
 
-bool AnswersAsUart(const UartReport& report) { return report.kind >= Uart8250; }
 
 const UartReport& ProbeUart(std::uint16_t base)
 {
-    Probe(base);
+    Base = base;
+    Found.kind = UartNotProbed;
+    Found.irq = 0;
+    if (IsProbedAddress(base)) {
+        Found.kind = NoUart;
+        DisableInterrupts();
+        ProbeRegisters(In(LineControl), In(ModemControl));
+        EnableInterrupts();
+    }
     return Found;
 }
 

@@ -31,7 +31,6 @@ UartKind UartType(bool scratch, std::uint8_t fifoBits);
 // it on: an IRQ only when exactly one line answered both times, and not
 // without it. A wrong number is worse than none.
 std::int16_t IrqFrom(std::uint8_t noise, std::uint8_t first, std::uint8_t second);
-bool AnswersAsUart(const UartReport& report);
 
 // Probes base: every register written is put back as found, and so are
 // the vectors and the interrupt controller's mask; no byte is sent; a UART
