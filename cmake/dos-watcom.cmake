@@ -38,7 +38,7 @@ endforeach()
 # wpp's dependency files name the source without its folder, which make
 # then never finds; every object depends on every header of the program.
 file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/console/*.h ${CMAKE_SOURCE_DIR}/console/pc/*.h
-     ${CMAKE_SOURCE_DIR}/kit/*.h ${CMAKE_SOURCE_DIR}/ports/*.h ${CMAKE_SOURCE_DIR}/main/*.h)
+     ${CMAKE_SOURCE_DIR}/base/*.h ${CMAKE_SOURCE_DIR}/kit/*.h ${CMAKE_SOURCE_DIR}/ports/*.h ${CMAKE_SOURCE_DIR}/main/*.h)
 foreach(source IN LISTS com_sources)
   get_filename_component(name ${source} NAME_WE)
   add_custom_command(OUTPUT ${name}.obj

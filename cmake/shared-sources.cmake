@@ -1,7 +1,9 @@
-# The one code path: kit, port table, main sequence and command line, the
-# same sources in the host build, the DOS build and the freestanding check.
+# The one code path: the floor (base), the kit, the port table, main
+# sequence and command line, the same sources in the host build, the DOS
+# build and the freestanding check.
 set(COMTAB_SHARED_SOURCES
-  kit/place.cpp kit/box.cpp kit/prompt.cpp kit/hex_text.cpp
+  base/hex_text.cpp
+  kit/place.cpp kit/box.cpp kit/prompt.cpp
   ports/port_table.cpp ports/slot_changes.cpp ports/uart_probe.cpp ports/equipment.cpp
   main/run_utility.cpp
   main/command_tail.cpp main/command_line.cpp main/slot_listing.cpp main/run_command_line.cpp

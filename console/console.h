@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "kit/compiler.h"
-#include "kit/text.h"
+#include "base/compiler.h"
+#include "base/text.h"
 
 // Attribute = foreground AND 15, blink bit 0x80 when foreground AND 16,
 // background AND 7 in bits 4 to 6.

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "kit/text.h"
+#include "base/text.h"
 
 // Seven groups of eight frame bytes (code page 437), indexed 1 to 56. In each
 // group: top-left, top fill, top-right, left side, right side, bottom-left,

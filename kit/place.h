@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "kit/text.h"
+#include "base/text.h"
 
 void SetColours(std::int16_t foreground, std::int16_t background);
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "kit/text.h"
+#include "base/text.h"
 
 // The key read by the latest ChooseKey: one byte, or 0 and a scan code.
 extern Text LastKey;

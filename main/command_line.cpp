@@ -2,7 +2,7 @@
 // whole line has been checked.
 #include "main/command_line.h"
 
-#include "kit/hex_text.h"
+#include "base/hex_text.h"
 #include "ports/port_table.h"
 
 namespace {

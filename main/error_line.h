@@ -1,7 +1,7 @@
 // The lines on standard error: each starts with the program's name.
 #pragma once
 
-#include "kit/text.h"
+#include "base/text.h"
 
 // line = "comtab: " and the reason; the caller may add to it.
 void StartErrorLine(Text& line, const char* reason);

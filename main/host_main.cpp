@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "console/terminal/terminal_console.h"
-#include "kit/text.h"
+#include "base/text.h"
 #include "main/command_tail.h"
 #include "main/run_command_line.h"
 #include "main/run_utility.h"

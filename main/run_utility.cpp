@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "kit/box.h"
-#include "kit/hex_text.h"
+#include "base/hex_text.h"
 #include "kit/place.h"
 #include "kit/prompt.h"
 #include "ports/port_table.h"

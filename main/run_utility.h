@@ -2,6 +2,6 @@
 // offer, farewell. Never returns; it ends through EndProgram.
 #pragma once
 
-#include "kit/compiler.h"
+#include "base/compiler.h"
 
 NO_RETURN void RunUtility();

@@ -4,7 +4,7 @@
 // (stream_lines_host.cpp), captured text under test.
 #pragma once
 
-#include "kit/text.h"
+#include "base/text.h"
 
 enum Stream { StandardOutput = 1, StandardError = 2 };
 

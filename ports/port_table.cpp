@@ -1,7 +1,7 @@
 // Reading and filling the serial-port table, one byte access at a time.
 #include "ports/port_table.h"
 
-#include "kit/hex_text.h"
+#include "base/hex_text.h"
 #include "ports/bda.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "kit/text.h"
+#include "base/text.h"
 
 // COM1 to COM4: the table's four slots.
 const std::int16_t SlotCount = 4;

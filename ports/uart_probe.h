@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "kit/text.h"
+#include "base/text.h"
 
 // The kinds that answer as a UART come last, from Uart8250 on.
 enum UartKind {

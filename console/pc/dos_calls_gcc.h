@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "kit/compiler.h"
+#include "base/compiler.h"
 
 // Function 06h with DL=0FFh: a waiting byte in the low byte, without echo
 // or wait, and the flags in the high byte (LAHF): DOS sets ZF (0x40) when

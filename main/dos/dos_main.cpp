@@ -5,7 +5,7 @@
 // any other. Both DOS compilers build this file; each has its own spelling
 // of the services.
 #include "console/pc/console_pc.h"
-#include "kit/compiler.h"
+#include "base/compiler.h"
 #include "main/command_tail.h"
 #include "main/dos/stream_lines_pc.h"
 #include "main/error_line.h"

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "kit/hex_text.h"
+#include "base/hex_text.h"
 #include "main/command_tail.h"
 #include "main/run_command_line.h"
 #include "ports/bda_host.h"

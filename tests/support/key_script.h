@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/text.h"
+#include "base/text.h"
 
 struct ScriptedKey {
     Text key;

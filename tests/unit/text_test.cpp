@@ -1,7 +1,7 @@
 // The fixed-capacity text: appends, the cut at capacity, raw bytes.
 #include <gtest/gtest.h>
 
-#include "kit/text.h"
+#include "base/text.h"
 
 TEST(Text, GrowsByAppendAndComparesByBytes)
 {

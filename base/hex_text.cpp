@@ -1,6 +1,6 @@
 // Upper-case hex of a slot value, for the survey and the listing alike, and
 // the value of one hex digit.
-#include "kit/hex_text.h"
+#include "base/hex_text.h"
 
 void AppendHexAddress(Text& text, std::int16_t value)
 {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "kit/text.h"
+#include "base/text.h"
 
 void AppendHexAddress(Text& text, std::int16_t value);
 

@@ -9,5 +9,5 @@
 #elif defined(__GNUC__)
 #define NO_RETURN [[noreturn]]
 #else
-#error "unknown compiler: say in kit/compiler.h how it spells what differs"
+#error "unknown compiler: say in base/compiler.h how it spells what differs"
 #endif
