@@ -58,6 +58,11 @@ std::uint16_t ReadCell(std::int16_t row, std::int16_t column)
     return cell;
 }
 
+void ChangeCursorShape(std::uint16_t kept, std::uint16_t set)
+{
+    VideoSetCursorShape(static_cast<std::uint16_t>((VideoReadCursorShape() & kept) | set));
+}
+
 } // namespace
 
 // Set by the start-up code's INT 23h handler when DOS reports a break.
@@ -123,13 +128,6 @@ std::int16_t CursorColumn() { return static_cast<std::int16_t>((VideoReadCursorP
 
 std::int16_t ReadCellChar(std::int16_t row, std::int16_t column) { return ReadCell(row, column) & 0xFF; }
 std::int16_t ReadCellAttribute(std::int16_t row, std::int16_t column) { return ReadCell(row, column) >> 8; }
-
-namespace {
-void ChangeCursorShape(std::uint16_t kept, std::uint16_t set)
-{
-    VideoSetCursorShape(static_cast<std::uint16_t>((VideoReadCursorShape() & kept) | set));
-}
-}
 
 void HideCursor() { ChangeCursorShape(0xFFFF, HiddenBit); }
 
