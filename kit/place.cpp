@@ -14,7 +14,8 @@ void SetColours(std::int16_t foreground, std::int16_t background)
 
 std::int16_t CentreColumn(const Text& text)
 {
-    return static_cast<std::int16_t>(ScreenCentre - static_cast<std::int16_t>(text.length) / 2);
+    // A length is never negative: the halving is a shift.
+    return static_cast<std::int16_t>(ScreenCentre - (text.length >> 1));
 }
 
 void PrintCentred(std::int16_t row, const Text& text)
@@ -35,8 +36,12 @@ void PadToWidth(std::int16_t width, Text& text)
     }
 }
 
+// The masked values are never negative, so the divisions by 8 and 16 are
+// the shifts, which the 8086 build does without the sign fix-up a signed
+// division needs.
 void SplitAttribute(std::int16_t& foreground, std::int16_t& background, std::int16_t attribute)
 {
-    foreground = static_cast<std::int16_t>((attribute & 0x80) / 8 + (attribute & 15));
-    background = static_cast<std::int16_t>((attribute & 0x70) / 16);
+    const std::uint16_t bits = static_cast<std::uint16_t>(attribute);
+    foreground = static_cast<std::int16_t>(((bits & 0x80) >> 3) + (bits & 15));
+    background = static_cast<std::int16_t>((bits & 0x70) >> 4);
 }
