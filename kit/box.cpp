@@ -23,11 +23,11 @@ const char Margin[] = "  ";
 const std::int16_t ShadowForeground = 7;
 const std::int16_t ShadowBackground = 0;
 
-// The line that DrawBox builds and the cell that RecolourCells rewrites,
+// The line that DrawBox builds and the cells that RecolourCells rewrites,
 // at module level: on the stack each would cost the 8086 build a frame and
 // a constructor call.
 Text BoxLine;
-Text ShadowCell;
+Text ShadowCells;
 
 // Places within a style's group of eight; each border's fill and far corner
 // follow its near corner.
@@ -53,14 +53,17 @@ void BuildBorder(Text& line, const unsigned char* group, FramePart left, std::in
 }
 
 // Rewrites each cell's own character in the current colour, so only the
-// colour changes; the cursor moves right one cell per cell.
+// colour changes; the cursor moves right one cell per cell. Every cell is
+// read once, then all are written as one text, in which the console can
+// write the runs of equal characters (a shadow over blanks) at once.
 void RecolourCells(std::int16_t count)
 {
-    for (std::int16_t i = 0; i < count; ++i) {
-        Clear(ShadowCell);
-        Append(ShadowCell, static_cast<unsigned char>(ReadCellChar(CursorRow(), CursorColumn())));
-        WriteText(ShadowCell);
-    }
+    const std::int16_t row = CursorRow();
+    const std::int16_t column = CursorColumn();
+    Clear(ShadowCells);
+    for (std::int16_t i = 0; i < count; ++i)
+        Append(ShadowCells, static_cast<unsigned char>(ReadCellChar(row, static_cast<std::int16_t>(column + i))));
+    WriteText(ShadowCells);
 }
 
 void ShadeCells(std::int16_t count, std::int16_t f, std::int16_t g)

@@ -1,9 +1,16 @@
-// The text console on a PC: every operation goes straight to the video BIOS
-// or to DOS. Nothing is set up at start; mode, page, screen and cursor stay
-// as found. The state kept here is the current attribute and what was found
-// at start: the active page, which every call draws on, and the cursor
-// shape, which the program's end puts back. Both DOS compilers build this
-// file; each has its own spelling of the services.
+// The text console on a PC: every operation goes to the video BIOS or to
+// DOS. Nothing is set up at start; mode, page, screen and cursor stay as
+// found. The state kept here is the current attribute, what was found at
+// start (the active page, which every call draws on; the mode; the cursor
+// shape, which the program's end puts back), and the cursor.
+//
+// A BIOS call costs a fraction of a millisecond on an XT, so the console
+// makes few: it knows where its cursor is, since it has put it there, and
+// moves the BIOS's only when a write, a read of a cell or a wait for a key
+// needs it there; a run of equal bytes goes out as one cell write. Only the
+// teletype, which may wrap, scroll or act on a control byte, leaves the
+// cursor where the BIOS must be asked. Both DOS compilers build this file;
+// each has its own spelling of the services.
 #include "console/console.h"
 #include "console/pc/console_pc.h"
 #include "console/pc/text_mode.h"
@@ -38,24 +45,58 @@ const std::uint16_t ConsoleInput = 0x81;
 const char NeedsTextMode[] = "needs an 80-column text mode (MODE CO80, MODE BW80 or MODE MONO)";
 const char NeedsKeyboard[] = "standard input is not the keyboard; for unattended use see COMTAB /?";
 
+// The monochrome text mode, whose BIOS clears a window quickly; a CGA's
+// waits for the retrace while it scrolls, slower than writing every cell.
+const std::uint8_t MonochromeMode = 7;
+const std::uint16_t LastColumnIndex = ScreenColumns - 1;
+
 std::uint8_t CurrentAttribute = 0x07;
 std::uint8_t Page;
+std::uint8_t Mode;
 std::uint16_t FoundCursorShape;
+// Positions as the BIOS takes them, row in the high byte, from 0: the
+// program's cursor, and where the BIOS's cursor really is.
+std::uint16_t Cursor;
+std::uint16_t BiosCursor;
 
 std::uint16_t PositionOf(std::int16_t row, std::int16_t column)
 {
     return static_cast<std::uint16_t>((row - 1) << 8 | (column - 1));
 }
 
+void PlaceBiosCursor(std::uint16_t position)
+{
+    if (BiosCursor != position) {
+        VideoSetCursorPosition(position, Page);
+        BiosCursor = position;
+    }
+}
+
+// After the teletype: it may have wrapped or scrolled.
+void AskBiosCursor() { Cursor = BiosCursor = VideoReadCursorPosition(Page); }
+
 // The cell's character in the low byte, its attribute in the high byte; the
-// BIOS reads only at the cursor, so the cursor goes there and back.
+// BIOS reads only at its cursor, which the next write puts back.
 std::uint16_t ReadCell(std::int16_t row, std::int16_t column)
 {
-    const std::uint16_t saved = VideoReadCursorPosition(Page);
-    VideoSetCursorPosition(PositionOf(row, column), Page);
-    const std::uint16_t cell = VideoReadCharAndAttribute(Page);
-    VideoSetCursorPosition(saved, Page);
-    return cell;
+    PlaceBiosCursor(PositionOf(row, column));
+    return VideoReadCharAndAttribute(Page);
+}
+
+// How many bytes from text[first] on are the same printable byte and stay
+// short of the last column: 0 for a byte the teletype must write.
+std::uint16_t CellRun(const Text& text, std::uint16_t first)
+{
+    const std::uint8_t byte = text.bytes[first];
+    std::uint16_t column = static_cast<std::uint16_t>(Cursor & 0xFF);
+    std::uint16_t run = 0;
+    if (byte < Blank || Cursor >> 8 >= RowsWithoutEga - 1)
+        return 0;
+    while (first + run < text.length && text.bytes[first + run] == byte && column < LastColumnIndex) {
+        ++run;
+        ++column;
+    }
+    return run;
 }
 
 void ChangeCursorShape(std::uint16_t kept, std::uint16_t set)
@@ -77,8 +118,10 @@ const char* StartConsole()
     // question would never end.
     if ((DosDeviceInformation(0) & ConsoleInput) != ConsoleInput)
         return NeedsKeyboard;
+    Mode = static_cast<std::uint8_t>(mode & 0x7F);
     Page = VideoActivePage();
     FoundCursorShape = VideoReadCursorShape();
+    AskBiosCursor();
     return 0;
 }
 
@@ -90,25 +133,37 @@ void SetTextColour(std::int16_t foreground, std::int16_t background)
     CurrentAttribute = attribute;
 }
 
-void MoveCursor(std::int16_t row, std::int16_t column) { VideoSetCursorPosition(PositionOf(row, column), Page); }
+void MoveCursor(std::int16_t row, std::int16_t column) { Cursor = PositionOf(row, column); }
 
 void WriteText(const Text& text)
 {
-    for (std::uint16_t i = 0; i < text.length; ++i) {
+    for (std::uint16_t i = 0; i < text.length;) {
+        PlaceBiosCursor(Cursor);
         const std::uint8_t byte = text.bytes[i];
-        // The teletype keeps the cell's old attribute, so the cell first
-        // gets a blank in the current one.
-        if (byte >= Blank)
-            VideoWriteCharAndAttribute(Blank, CurrentAttribute, Page);
-        VideoTeletype(byte, Page);
+        const std::uint16_t run = CellRun(text, i);
+        if (run != 0) {
+            VideoWriteCells(byte, CurrentAttribute, Page, run);
+            Cursor = static_cast<std::uint16_t>(Cursor + run);
+            i = static_cast<std::uint16_t>(i + run);
+        } else {
+            // The teletype keeps the cell's old attribute, so the cell first
+            // gets a blank in the current one.
+            if (byte >= Blank)
+                VideoWriteCells(Blank, CurrentAttribute, Page, 1);
+            VideoTeletype(byte, Page);
+            AskBiosCursor();
+            ++i;
+        }
     }
 }
 
 void WriteLine(const Text& text)
 {
     WriteText(text);
+    PlaceBiosCursor(Cursor);
     VideoTeletype(CarriageReturn, Page);
     VideoTeletype(LineFeed, Page);
+    AskBiosCursor();
 }
 
 void ClearScreen()
@@ -117,14 +172,19 @@ void ClearScreen()
     const std::uint8_t lastRow = VideoEgaInformation() != NoEgaAnswer
                                      ? VideoLastRowNumber()
                                      : static_cast<std::uint8_t>(RowsWithoutEga - 1);
+    Cursor = 0;   // row 0, column 0
     // StartConsole saw to it that the mode has 80 columns.
-    VideoClearWindow(CurrentAttribute, static_cast<std::uint16_t>(lastRow << 8 | (ScreenColumns - 1)));
-    VideoSetCursorPosition(0, Page);   // row 0, column 0
+    if (Mode == MonochromeMode) {
+        VideoClearWindow(CurrentAttribute, static_cast<std::uint16_t>(lastRow << 8 | LastColumnIndex));
+    } else {
+        PlaceBiosCursor(0);
+        VideoWriteCells(Blank, CurrentAttribute, Page, static_cast<std::uint16_t>((lastRow + 1) * ScreenColumns));
+    }
 }
 
-std::int16_t CursorRow() { return static_cast<std::int16_t>((VideoReadCursorPosition(Page) >> 8) + 1); }
+std::int16_t CursorRow() { return static_cast<std::int16_t>((Cursor >> 8) + 1); }
 
-std::int16_t CursorColumn() { return static_cast<std::int16_t>((VideoReadCursorPosition(Page) & 0xFF) + 1); }
+std::int16_t CursorColumn() { return static_cast<std::int16_t>((Cursor & 0xFF) + 1); }
 
 std::int16_t ReadCellChar(std::int16_t row, std::int16_t column) { return ReadCell(row, column) & 0xFF; }
 std::int16_t ReadCellAttribute(std::int16_t row, std::int16_t column) { return ReadCell(row, column) >> 8; }
@@ -137,6 +197,8 @@ void Beep() { VideoTeletype(Bell, Page); }
 
 void PollKey(Text& key)
 {
+    // The cursor the user would see, were it shown, is the program's.
+    PlaceBiosCursor(Cursor);
     Clear(key);
     const std::uint16_t answer = DosDirectConsoleInput();
     // DOS reports Ctrl-Break, and Ctrl-C where it checks for it, through
@@ -155,6 +217,7 @@ void PollKey(Text& key)
 // colours stay as they are.
 void EndProgram()
 {
+    PlaceBiosCursor(Cursor);
     VideoSetCursorShape(FoundCursorShape);
     DosEndProcess(0);
 }

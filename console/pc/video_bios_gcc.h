@@ -70,14 +70,14 @@ inline std::uint16_t VideoReadCharAndAttribute(std::uint8_t page)
     return cell;
 }
 
-// AH=09h, one cell: character and attribute at the cursor, which stays.
-inline void VideoWriteCharAndAttribute(std::uint8_t character, std::uint8_t attribute, std::uint8_t page)
+// AH=09h: count copies of the character in the attribute from the cursor
+// on, across rows; the cursor stays.
+inline void VideoWriteCells(std::uint8_t character, std::uint8_t attribute, std::uint8_t page, std::uint16_t count)
 {
     std::uint16_t ax;
-    asm volatile("movb $0x09, %%ah\n\tmovw $1, %%cx\n\tint $0x10"
+    asm volatile("movb $0x09, %%ah\n\tint $0x10"
                  : "=a"(ax)
-                 : "0"(character), "b"(static_cast<std::uint16_t>(page << 8 | attribute))
-                 : "cx");
+                 : "0"(character), "b"(static_cast<std::uint16_t>(page << 8 | attribute)), "c"(count));
 }
 
 // AH=0Eh: the character into the cell keeping its attribute, the cursor one

@@ -46,10 +46,11 @@ std::uint16_t VideoReadCharAndAttribute(std::uint8_t page);
 #pragma aux VideoReadCharAndAttribute = "mov ah,8" "int 10h" \
     __parm [__bh] __value [__ax]
 
-// AH=09h, one cell: character and attribute at the cursor, which stays.
-void VideoWriteCharAndAttribute(std::uint8_t character, std::uint8_t attribute, std::uint8_t page);
-#pragma aux VideoWriteCharAndAttribute = "mov ah,9" "mov cx,1" "int 10h" \
-    __parm [__al] [__bl] [__bh] __modify [__ah __cx]
+// AH=09h: count copies of the character in the attribute from the cursor
+// on, across rows; the cursor stays.
+void VideoWriteCells(std::uint8_t character, std::uint8_t attribute, std::uint8_t page, std::uint16_t count);
+#pragma aux VideoWriteCells = "mov ah,9" "int 10h" \
+    __parm [__al] [__bl] [__bh] [__cx] __modify [__ah]
 
 // AH=0Eh: the character into the cell keeping its attribute, the cursor one
 // on; CR, LF, BS and BEL act instead of being shown.
