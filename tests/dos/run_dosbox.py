@@ -33,8 +33,9 @@ A run is named NAME or NAME@MACHINE, MACHINE being a DOSBox machine type
 
 Each run gets its own temporary folder with COMTAB.COM, HARNESS.COM, the job
 file (and IN.TXT for a standard input from a file) and a DOSBox
-configuration; HARNESS.COM writes DUMP.BIN there, and the program's standard
-output and error to OUT.TXT and ERR.TXT. Whatever the run, the program must
+configuration; HARNESS.COM writes DUMP.BIN there, the log of the program's
+INT 10h calls to CALLS.BIN, and the program's standard output and error to
+OUT.TXT and ERR.TXT. Whatever the run, the program must
 leave the vectors of IRQ 2 to 7 and both interrupt masks as it found them,
 and end with interrupts enabled; a command-line run also sets up DOSBox's
 two UARTs (COM1 and COM2) with registers of its own, which must be found
@@ -256,6 +257,33 @@ def parse_dump(data):
     return dump
 
 
+# tests/dos/harness/call_log.h: the child's INT 10h calls.
+CALL_LOG_HEADER = "<4sIHHH"
+CALL_LOG_HEADER_SIZE = struct.calcsize(CALL_LOG_HEADER)
+CALL_SIZE = 8
+
+
+def parse_call_log(data):
+    """{"calls": the INT 10h calls made, "capacity", "overflowed", "log":
+    [(ax, bx, cx, dx)] the ones logged, "segments": [[(ax, bx, cx, dx)]] the
+    logged calls of each segment, "segment_starts": each one's first call}."""
+    if data is None or len(data) < CALL_LOG_HEADER_SIZE or data[:4] != b"CTV1":
+        raise RunError("CALLS.BIN is not a call log")
+    _, calls, logged, capacity, segments = struct.unpack_from(CALL_LOG_HEADER, data)
+    starts_end = CALL_LOG_HEADER_SIZE + 2 * segments
+    if segments < 1 or logged != min(calls, capacity) or len(data) != starts_end + CALL_SIZE * logged:
+        raise RunError(f"CALLS.BIN: {len(data)} bytes for {segments} segments and {logged} of {calls} calls")
+    starts = list(struct.unpack_from(f"<{segments}H", data, CALL_LOG_HEADER_SIZE))
+    # Past 65535 calls, the starts' low words no longer follow each other.
+    if starts[0] != 0 or calls <= 0xFFFF and (any(b <= a for a, b in zip(starts, starts[1:])) or
+                                              starts[-1] >= max(calls, 1)):
+        raise RunError(f"CALLS.BIN: segments that do not follow each other: {starts}")
+    log = [struct.unpack_from("<4H", data, starts_end + CALL_SIZE * i) for i in range(logged)]
+    bounds = [min(start, logged) for start in starts] + [logged]
+    return {"calls": calls, "capacity": capacity, "overflowed": calls > logged, "log": log,
+            "segment_starts": starts, "segments": [log[a:b] for a, b in zip(bounds, bounds[1:])]}
+
+
 def format_screen(screen):
     out = ["screen:\n"]
     for r in range(ROWS):
@@ -444,6 +472,7 @@ def dosbox_dump(options, job, machine, files=None, serial=None):
         if data is None:
             raise RunError(f"no DUMP.BIN (DOSBox exit status {done.returncode}):\n{log}")
         dump = parse_dump(data)
+        dump["video_calls"] = parse_call_log(read_dos_file(folder, "CALLS.BIN"))
         dump["stdout"] = read_dos_file(folder, "OUT.TXT")
         dump["stderr"] = read_dos_file(folder, "ERR.TXT")
     finally:

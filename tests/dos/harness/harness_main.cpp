@@ -4,13 +4,15 @@
 // the job's start state (video mode, rows and page, with the video memory
 // filled; the equipment word, UART registers and interrupt mask, read back
 // before and after; standard input; the child's memory), hooks INT 21h
-// (keys, breaks, the child's end), INT 10h (bells) and INT 23h, sends the
-// child's standard output and error to OUT.TXT and ERR.TXT, runs the
-// program with the job's command tail (started by DOS, or loaded and
-// started by the harness with the job's SP), puts the vectors and handles
-// back and writes DUMP.BIN. The harness itself draws and prints nothing, so
-// the screen it dumps and the files are the program's.
+// (keys, breaks, the child's end), INT 10h (bells, and a log of the calls)
+// and INT 23h, sends the child's standard output and error to OUT.TXT and
+// ERR.TXT, runs the program with the job's command tail (started by DOS, or
+// loaded and started by the harness with the job's SP), puts the vectors
+// and handles back and writes DUMP.BIN, then the call log, CALLS.BIN. The
+// harness itself draws and prints nothing, so the screen it dumps and the
+// files are the program's.
 #include "ports/bda.h"
+#include "tests/dos/harness/call_log.h"
 #include "tests/dos/harness/child_memory.h"
 #include "tests/dos/harness/dos_services.h"
 #include "tests/dos/harness/dump.h"
@@ -36,6 +38,7 @@ constexpr std::uint8_t CtrlCEnd = 1;   // INT 21h AH=4Dh: ended by a break
 
 const char JobPath[] = "JOB.TXT";
 const char DumpPath[] = "DUMP.BIN";
+const char CallLogPath[] = "CALLS.BIN";
 const char ChildPath[] = "COMTAB.COM";
 const char NulPath[] = "NUL";
 const char InputPath[] = "IN.TXT";
@@ -256,6 +259,7 @@ int HarnessMain()
     Result.magic[2] = 'D';
     Result.magic[3] = '3';
     Result.egaPresent = VideoStart::EgaPresent() ? 1 : 0;
+    CallLog::SetUp();
     Job job{};
     if (ReadJob(job)) {
         for (std::uint16_t i = 0; i < 8; ++i)
@@ -283,5 +287,8 @@ int HarnessMain()
     Result.breaksReturned = HookBreaksReturned;
     Result.endCallSeen = HookEndSeen;
     Result.endCallFlags = HookEndFlags;
-    return WriteDump() ? 0 : 1;
+    const bool dumped = WriteDump();
+    const bool logged = CallLog::Write(CallLogPath);
+    CallLog::Release();
+    return dumped && logged ? 0 : 1;
 }

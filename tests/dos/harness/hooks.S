@@ -14,12 +14,14 @@
 	.set	ZeroFlag, 0x40
 	.set	McbSize, 16
 	.set	PrefixStack, 0x2E	// in a prefix: SS:SP at its last INT 21h
+	.set	MaxVideoSegments, 257	// as in hooks.h
 
 	.data
 	.globl	HookKeys, HookKeyCount, HookNextKey, HookIdlePolls, HookIdleLimit
 	.globl	HookKeysRanOut, HookBells, OldDosVector, OldVideoVector
 	.globl	HookBreakAtWrite, HookBreaks, HookBreaksReturned, HookBreakEnded
 	.globl	HookChildSegment, HookChildTop
+	.globl	HookVideoCalls, HookLogSegment, HookLogRoom, HookSegmentCount, HookSegmentStarts
 	.globl	HookMarkerMcb, HookMarkerMcbCopy, HookMcbChecked, HookMcbDamaged
 	.globl	HookEndSeen, HookEndFlags
 	.balign	4
@@ -49,6 +51,17 @@ HookEndSeen:	.byte	0
 	.balign	2
 HookMarkerMcbCopy: .skip McbSize
 HookKeys:	.skip	2 * 256		// code, flags
+HookVideoCalls:	.long	0
+HookLogSegment:	.word	0		// the next call's paragraph
+HookLogRoom:	.word	0		// calls the log has room for
+HookSegmentCount: .word	1		// the first starts at call 0
+LoggedKeys:	.word	0		// HookNextKey at the last call
+LogOffset:	.word	0		// the next call's: 0 or 8
+CallerBx:	.word	0
+
+	.bss
+	.balign	2
+HookSegmentStarts: .skip 2 * MaxVideoSegments
 
 	.text
 // A break for the child, as DOS reports one: INT 23h with the child's
@@ -251,13 +264,48 @@ BreakHandler:
 	movw	$0x4C00, %ax
 	int	$0x21
 
-// INT 10h: counts teletype bells, then lets the BIOS do everything.
+// INT 10h: counts teletype bells and logs the call (AX, BX, CX and DX as
+// the child passed them) while the log has room, then lets the BIOS do
+// everything. The log is a block of its own, two calls a paragraph. The
+// first call after a key was taken starts a new segment of it: the calls
+// that draw what the next wait shows.
 	.globl	VideoHook
 VideoHook:
 	cmpw	$0x0E07, %ax
 	jne	1f
 	incw	%cs:HookBells
-1:	ljmp	*%cs:OldVideoVector
+1:	movw	%bx, %cs:CallerBx
+	movw	%cs:HookNextKey, %bx
+	cmpw	%bx, %cs:LoggedKeys
+	je	2f
+	movw	%bx, %cs:LoggedKeys
+	movw	%cs:HookSegmentCount, %bx
+	cmpw	$MaxVideoSegments, %bx
+	jae	2f
+	incw	%cs:HookSegmentCount
+	addw	%bx, %bx
+	pushw	%cs:HookVideoCalls
+	popw	%cs:HookSegmentStarts(%bx)
+2:	addw	$1, %cs:HookVideoCalls
+	adcw	$0, %cs:HookVideoCalls + 2
+	cmpw	$0, %cs:HookLogRoom
+	je	3f
+	decw	%cs:HookLogRoom
+	pushw	%es
+	movw	%cs:HookLogSegment, %bx
+	movw	%bx, %es
+	movw	%cs:LogOffset, %bx
+	movw	%ax, %es:(%bx)
+	pushw	%cs:CallerBx
+	popw	%es:2(%bx)
+	movw	%cx, %es:4(%bx)
+	movw	%dx, %es:6(%bx)
+	popw	%es
+	xorw	$8, %cs:LogOffset
+	jnz	3f
+	incw	%cs:HookLogSegment
+3:	movw	%cs:CallerBx, %bx
+	ljmp	*%cs:OldVideoVector
 
 // std::uint16_t ExecChild(const char* path, ExecParameters* parameters,
 // std::uint16_t function), with path in EAX, parameters in EDX and function

@@ -17,6 +17,18 @@ struct HookKey {
 constexpr std::uint16_t MaxHookKeys = 256;
 constexpr std::uint16_t McbSize = 16;
 
+// The log of the child's INT 10h calls: the first MaxVideoCalls, in a block
+// of memory of its own, and a segment for each key wait (one more than the
+// keys, as a new one starts only after a key was taken). hooks.S has the
+// same number of segments.
+constexpr std::uint16_t MaxVideoCalls = 16384;
+constexpr std::uint16_t MaxVideoSegments = MaxHookKeys + 1;
+
+// One INT 10h call, the registers as the child passed them.
+struct VideoCall {
+    std::uint16_t ax, bx, cx, dx;
+};
+
 // The EXEC parameter block of INT 21h function 4Bh. AL=01 (load only) fills
 // in the last two far pointers: where the child's stack and code start.
 struct ExecParameters {
@@ -47,6 +59,17 @@ extern std::uint16_t HookIdlePolls;    // empty answers after the last key
 extern std::uint16_t HookIdleLimit;    // past this many, the child is ended
 extern std::uint8_t HookKeysRanOut;
 extern std::uint16_t HookBells;        // INT 10h AH=0Eh AL=07h calls
+// Every INT 10h call of the child counts; while HookLogRoom is not 0, one
+// more is logged at HookLogSegment:0000 (the harness sets both, to the
+// log's block and its calls), then at offset 8, then at the next paragraph.
+// A segment starts at the first call after a key was taken (the first at
+// call 0): HookSegmentStarts holds the low word of each one's first call.
+extern std::uint32_t HookVideoCalls;
+extern std::uint16_t HookLogSegment;
+extern std::uint16_t HookLogRoom;
+extern std::uint16_t HookSegmentCount;
+extern std::uint16_t HookSegmentStarts[MaxVideoSegments];
+
 extern std::uint32_t OldDosVector;     // far pointers: offset, then segment
 extern std::uint32_t OldVideoVector;
 
