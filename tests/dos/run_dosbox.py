@@ -35,7 +35,11 @@ Each run gets its own temporary folder with COMTAB.COM, HARNESS.COM, the job
 file (and IN.TXT for a standard input from a file) and a DOSBox
 configuration; HARNESS.COM writes DUMP.BIN there, the log of the program's
 INT 10h calls to CALLS.BIN, and the program's standard output and error to
-OUT.TXT and ERR.TXT. Whatever the run, the program must
+OUT.TXT and ERR.TXT. Every scenario run, and every start-state run that
+draws the screens, also checks the call log: its bells, a segment for each
+key wait, and a replay of the calls that must give the screen, cursor and
+cursor shape of the dump (with --check, also the screen at each wait that
+comtab_emulate shows for the keys up to it). Whatever the run, the program must
 leave the vectors of IRQ 2 to 7 and both interrupt masks as it found them,
 and end with interrupts enabled; a command-line run also sets up DOSBox's
 two UARTs (COM1 and COM2) with registers of its own, which must be found
@@ -568,6 +572,11 @@ def run_one(options, scenarios, run_name):
         if bool(dump["ega_present"]) != EGA_BIOS.get(machine, True):
             raise RunError(f"the {machine} BIOS {'answered' if dump['ega_present'] else 'ignored'} "
                            "the EGA information request")
+        prefixes = key_script_before_waits(keys_text)
+        wait_screen = (lambda waits: emulated_dump(options, table, prefixes[waits])) if options.check else None
+        problems = call_log_problems(dump, keys, wait_screen)
+        if problems:
+            raise RunError("; ".join(problems))
         text = format_run(dump)
         if options.out:
             with open(os.path.join(options.out, run_name + ".txt"), "w", encoding="utf-8") as f:
@@ -583,6 +592,186 @@ def run_one(options, scenarios, run_name):
         return True, f"{'PASS' if options.check else 'done'} {run_name} ({facts})"
     except (RunError, OSError, subprocess.SubprocessError) as error:
         return False, f"FAIL {run_name}: {error}"
+
+
+# ---- The call log, against the screen and the keys ------------------------
+
+class TextPages:
+    """The text pages as the child's INT 10h calls leave them, replayed from
+    the log by what each function does on an IBM PC BIOS, on 80 columns and
+    `rows` rows; a cell no call wrote is None. Only the functions the
+    program could use in a text mode are known: any other makes the replay
+    refuse, since what it did to the screen cannot be told."""
+
+    PAGES = 8
+
+    def __init__(self, rows, page):
+        self.rows, self.active = rows, page
+        self.cells = [[None] * (rows * COLUMNS) for _ in range(self.PAGES)]
+        self.cursors = [None] * self.PAGES   # (row, column) once known
+
+    def cursor(self, page):
+        if self.cursors[page] is None:
+            raise RunError(f"the log writes at page {page}'s cursor before placing it")
+        return self.cursors[page]
+
+    def scroll_up(self, page, top, left, bottom, right, lines, attribute):
+        """AH=06h: lines 0 blanks the window."""
+        bottom, right = min(bottom, self.rows - 1), min(right, COLUMNS - 1)
+        if top > bottom or left > right:
+            return
+        height = bottom - top + 1
+        if lines == 0 or lines > height:
+            lines = height
+        cells = self.cells[page]
+        for row in range(top, bottom + 1):
+            source = row + lines
+            for column in range(left, right + 1):
+                cells[row * COLUMNS + column] = (cells[source * COLUMNS + column] if source <= bottom
+                                                 else (0x20, attribute))
+
+    def teletype(self, page, character):
+        row, column = self.cursor(page)
+        cells = self.cells[page]
+        if character == 0x07:
+            return
+        if character == 0x08:
+            column = max(column - 1, 0)
+        elif character == 0x0D:
+            column = 0
+        elif character == 0x0A:
+            row += 1
+        else:
+            old = cells[row * COLUMNS + column]
+            if old is None:
+                raise RunError(f"the log's teletype keeps the attribute of a cell no call wrote ({row}, {column})")
+            cells[row * COLUMNS + column] = (character, old[1])
+            column += 1
+            if column == COLUMNS:
+                row, column = row + 1, 0
+        if row == self.rows:
+            # The line scrolled in takes the attribute at the cursor.
+            below = cells[(row - 1) * COLUMNS + column]
+            if below is None:
+                raise RunError("the log's teletype scrolls in a line from a cell no call wrote")
+            self.scroll_up(page, 0, 0, self.rows - 1, COLUMNS - 1, 1, below[1])
+            row -= 1
+        self.cursors[page] = (row, column)
+
+    def call(self, ax, bx, cx, dx):
+        function, al, bh, bl = ax >> 8, ax & 0xFF, bx >> 8, bx & 0xFF
+        page = bh % self.PAGES
+        if function in (0x01, 0x03, 0x08, 0x0F, 0x12):
+            return                          # reads, the cursor's shape, the EGA request
+        if function == 0x02:
+            self.cursors[page] = (dx >> 8, dx & 0xFF)
+        elif function == 0x05:
+            self.active = al % self.PAGES
+        elif function == 0x06:
+            self.scroll_up(self.active, cx >> 8, cx & 0xFF, dx >> 8, dx & 0xFF, al, bh)
+        elif function in (0x09, 0x0A):
+            row, column = self.cursor(page)
+            cells = self.cells[page]
+            start = row * COLUMNS + column
+            for i in range(start, min(start + cx, len(cells))):
+                attribute = bl if function == 0x09 else (cells[i] or (None, None))[1]
+                if attribute is None:
+                    raise RunError("the log's AH=0Ah keeps the attribute of a cell no call wrote")
+                cells[i] = (al, attribute)
+        elif function == 0x0E:
+            self.teletype(page, al)
+        else:
+            raise RunError(f"the log holds INT 10h AH={function:02X}h, which the replay does not know")
+
+
+def key_script_before_waits(script):
+    """The script's first words up to each key it gives at a wait: [the
+    script of no keys, of the first key at a wait and the keys typed ahead
+    before it, ...]; the words as split by parse_key_script."""
+    words, prefixes, in_burst = script.split(), [""], False
+    for i, word in enumerate(words):
+        if word in ("[", "]"):
+            in_burst = word == "["
+        elif not in_burst:
+            prefixes.append(" ".join(words[:i + 1]))
+    return prefixes
+
+
+def replayed_run_text(pages, shape, bells):
+    """The cursor, bells and screen lines of format_run, for the replay."""
+    row, column = pages.cursors[pages.active] or (0, 0)
+    cells = pages.cells[pages.active][:ROWS * COLUMNS]
+    screen = b"".join(bytes(cell) if cell is not None else b"??" for cell in cells)
+    return (f"cursor: {row + 1} {column + 1} {'hidden' if shape & 0x2000 else 'shown'}\n"
+            f"bells: {bells}\n" + format_screen(screen))
+
+
+def run_text_from_cursor(text):
+    return text[text.index("cursor:"):] if "cursor:" in text else text
+
+
+def call_log_problems(dump, keys, wait_screen=None):
+    """What shows the call log wrong: no calls, an overflow; bells that are
+    not the dump's; a segment other than one for each key the child took at
+    a wait and one more (the first screen, and after each key what it
+    brought: the next wait's screen, or the end); a replay of the calls that
+    does not give the screen and cursor the dump read from video memory.
+    keys are the run's [(key, typed ahead)]. With wait_screen, a function
+    that gives format_run's text for the screen at the wait after the first
+    n keys taken at a wait, the replay up to the end of each segment but the
+    last must also give that wait's cursor, bells and screen."""
+    log = dump["video_calls"]
+    if not log["log"]:
+        return ["the call log is empty"]
+    if log["overflowed"]:
+        return [f"the call log overflowed: {log['calls']} calls, room for {log['capacity']}"]
+    problems = []
+    bells = sum(1 for ax, _, _, _ in log["log"] if ax == 0x0E07)
+    if bells != dump["bells"]:
+        problems.append(f"the call log has {bells} bells, the dump {dump['bells']}")
+    at_waits = sum(1 for _, typed_ahead in keys[:dump["keys_used"]] if not typed_ahead)
+    if len(log["segments"]) != at_waits + 1:
+        problems.append(f"the call log has {len(log['segments'])} segments for {at_waits} keys taken at a wait")
+    if any(not segment for segment in log["segments"]):
+        problems.append(f"the call log has an empty segment: it starts at calls {log['segment_starts']}")
+    if problems:
+        return problems
+    rows = dump["after"]["last_row"] + 1 if dump["ega_present"] else ROWS
+    pages = TextPages(rows, dump["before"]["page"])
+    # Where the child found the cursor, which it may read (AH=03h gives
+    # what the log cannot hold).
+    pages.cursors[pages.active] = (dump["before"]["cursor_row"], dump["before"]["cursor_column"])
+    shape = dump["before"]["cursor_start"] << 8 | dump["before"]["cursor_end"]
+    bells = 0
+    for number, segment in enumerate(log["segments"]):
+        for call in segment:
+            pages.call(*call)
+            function = call[0] >> 8
+            bells += call[0] == 0x0E07
+            shape = call[2] if function == 0x01 else shape
+        if wait_screen is None or number == len(log["segments"]) - 1:
+            continue
+        expected = run_text_from_cursor(wait_screen(number))
+        difference = first_difference(expected, replayed_run_text(pages, shape, bells))
+        if difference:
+            return [f"replaying the call log up to the wait after {number} keys differs from the emulated "
+                    f"screen at {difference}"]
+    if pages.active != dump["after"]["page"]:
+        return [f"the call log leaves page {pages.active} active, the dump page {dump['after']['page']}"]
+    screen = dump["screen"] + dump["lower_rows"]
+    for i, cell in enumerate(pages.cells[pages.active]):
+        if cell is None or bytes(cell) != screen[2 * i:2 * i + 2]:
+            shown = "nothing" if cell is None else f"{cell[0]:02X} in {cell[1]:02X}"
+            return [f"replaying the call log gives {shown} at row {i // COLUMNS + 1}, column "
+                    f"{i % COLUMNS + 1}; the screen holds {screen[2 * i]:02X} in {screen[2 * i + 1]:02X}"]
+    cursor = (dump["cursor_row"], dump["cursor_column"])
+    if pages.cursors[pages.active] != cursor:
+        return [f"replaying the call log puts the cursor at {pages.cursors[pages.active]}, "
+                f"the dump at {cursor} (0-based)"]
+    if shape != dump["after"]["cursor_start"] << 8 | dump["after"]["cursor_end"]:
+        return [f"replaying the call log leaves the cursor shape {shape:04X}, the dump "
+                f"{dump['after']['cursor_start']:02X}{dump['after']['cursor_end']:02X}"]
+    return []
 
 
 # ---- Command lines: the DOS program's output against the host's ----------
@@ -934,6 +1123,9 @@ def run_start_state(options, messages, row):
             if dump["end_kind"] != 0:
                 problems.append(end_kind_problem(dump))
             problems += [p for p in (check_problem(c, state, dump, messages, options) for c in checks) if p]
+            # A run that draws its screens also has them in the call log.
+            if not problems and {"emulated", "emulated-esc"} & set(checks):
+                problems += call_log_problems(dump, state.keys)
         facts = f"{time.monotonic() - started:.1f} s"
         if dump["outcome"] == 2:
             facts += f", EXEC error {dump['exec_error']}"
