@@ -83,22 +83,6 @@ std::uint16_t ReadCell(std::int16_t row, std::int16_t column)
     return VideoReadCharAndAttribute(Page);
 }
 
-// How many bytes from text[first] on are the same printable byte and stay
-// short of the last column: 0 for a byte the teletype must write.
-std::uint16_t CellRun(const Text& text, std::uint16_t first)
-{
-    const std::uint8_t byte = text.bytes[first];
-    std::uint16_t column = static_cast<std::uint16_t>(Cursor & 0xFF);
-    std::uint16_t run = 0;
-    if (byte < Blank || Cursor >> 8 >= RowsWithoutEga - 1)
-        return 0;
-    while (first + run < text.length && text.bytes[first + run] == byte && column < LastColumnIndex) {
-        ++run;
-        ++column;
-    }
-    return run;
-}
-
 void ChangeCursorShape(std::uint16_t kept, std::uint16_t set)
 {
     VideoSetCursorShape(static_cast<std::uint16_t>((VideoReadCursorShape() & kept) | set));
@@ -140,11 +124,17 @@ void WriteText(const Text& text)
     for (std::uint16_t i = 0; i < text.length;) {
         PlaceBiosCursor(Cursor);
         const std::uint8_t byte = text.bytes[i];
-        const std::uint16_t run = CellRun(text, i);
+        // Printable bytes short of the last column and the last row go out
+        // as cells, a run of equal ones at a time.
+        const std::uint16_t room = byte >= Blank && (Cursor >> 8) < RowsWithoutEga - 1
+                                       ? static_cast<std::uint16_t>(LastColumnIndex - (Cursor & 0xFF))
+                                       : 0;
+        std::uint16_t run = 0;
+        while (run < room && i + run < text.length && text.bytes[i + run] == byte)
+            ++run;
         if (run != 0) {
             VideoWriteCells(byte, CurrentAttribute, Page, run);
             Cursor = static_cast<std::uint16_t>(Cursor + run);
-            i = static_cast<std::uint16_t>(i + run);
         } else {
             // The teletype keeps the cell's old attribute, so the cell first
             // gets a blank in the current one.
@@ -152,8 +142,9 @@ void WriteText(const Text& text)
                 VideoWriteCells(Blank, CurrentAttribute, Page, 1);
             VideoTeletype(byte, Page);
             AskBiosCursor();
-            ++i;
+            run = 1;
         }
+        i = static_cast<std::uint16_t>(i + run);
     }
 }
 
