@@ -56,3 +56,27 @@ add_custom_command(OUTPUT COMTAB.COM COMTAB.map
   DEPENDS ${objects} ${CMAKE_SOURCE_DIR}/main/dos/com.lnk ${CMAKE_SOURCE_DIR}/cmake/no-static-constructors.cmake
   COMMENT "Linking COMTAB.COM for the 8086" VERBATIM)
 add_custom_target(comtab_com ALL DEPENDS COMTAB.COM)
+
+# CONCHECK.COM, the test program of the PC console's edges: COMTAB.COM's
+# own objects of the start-up and the PC console, under a driver that
+# performs a console script, compiled and linked as COMTAB.COM is.
+set(concheck_objects ${CMAKE_CURRENT_BINARY_DIR}/crt0.obj ${CMAKE_CURRENT_BINARY_DIR}/console_pc.obj)
+foreach(source tests/dos/concheck/concheck_main.cpp tests/support/console_script.cpp)
+  get_filename_component(name ${source} NAME_WE)
+  add_custom_command(OUTPUT ${name}.obj
+    COMMAND ${bin}/wpp ${wpp_flags} -fo=${name}.obj ${CMAKE_SOURCE_DIR}/${source}
+    DEPENDS ${CMAKE_SOURCE_DIR}/${source} ${headers} ${CMAKE_SOURCE_DIR}/main/dos/watcom_pragmas.h
+            ${CMAKE_SOURCE_DIR}/tests/support/console_script.h
+            ${CMAKE_SOURCE_DIR}/tests/dos/concheck/script_file_watcom.h
+    COMMENT "Compiling ${source} for the 8086" VERBATIM)
+  list(APPEND concheck_objects ${CMAKE_CURRENT_BINARY_DIR}/${name}.obj)
+endforeach()
+list(JOIN concheck_objects "," concheck_object_list)
+add_custom_command(OUTPUT CONCHECK.COM CONCHECK.map
+  COMMAND ${bin}/wlink @${CMAKE_SOURCE_DIR}/main/dos/com.lnk name CONCHECK.COM option map=CONCHECK.map
+          file ${concheck_object_list}
+  COMMAND ${CMAKE_COMMAND} -DMAP=CONCHECK.map -DCOM=CONCHECK.COM
+          -P ${CMAKE_SOURCE_DIR}/cmake/no-static-constructors.cmake
+  DEPENDS ${concheck_objects} ${CMAKE_SOURCE_DIR}/main/dos/com.lnk ${CMAKE_SOURCE_DIR}/cmake/no-static-constructors.cmake
+  COMMENT "Linking CONCHECK.COM for the 8086" VERBATIM)
+add_custom_target(concheck_com ALL DEPENDS CONCHECK.COM)

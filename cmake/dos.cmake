@@ -34,3 +34,9 @@ add_com_program(harness_com HARNESS
   tests/dos/harness/start.S tests/dos/harness/hooks.S
   tests/dos/harness/harness_main.cpp tests/dos/harness/job.cpp
   ports/bda_pc.cpp)
+
+# CONCHECK.COM, the test program of the PC console's edges: COMTAB.COM's
+# start-up and PC console under a driver that performs a console script.
+add_com_program(concheck_com CONCHECK
+  main/dos/crt0.S tests/dos/concheck/concheck_main.cpp tests/support/console_script.cpp
+  console/pc/console_pc.cpp)

@@ -1,0 +1,81 @@
+// CONCHECK.COM: performs the console script in SCRIPT.TXT, in the current
+// folder (tests/support/console_script.h), on the PC console, for the test
+// harness to dump the screen after it. The console is
+// console/pc/console_pc.cpp as COMTAB.COM has it, and so is the start-up
+// (main/dos/crt0.S or crt0.asm), which calls DosMain.
+//
+// Exit status 0 once the script has run; 1 when SCRIPT.TXT cannot be read
+// or holds 8192 bytes or more; 2 when a line of it is not an operation, and
+// then nothing is performed; 255 when StartConsole refuses, with its reason
+// on standard error. Both DOS compilers build this file.
+#include "base/compiler.h"
+#include "base/text.h"
+#include "console/console.h"
+#include "console/pc/console_pc.h"
+#include "tests/support/console_script.h"
+
+#if defined(__WATCOMC__)
+#include "console/pc/dos_calls_watcom.h"
+#include "tests/dos/concheck/script_file_watcom.h"
+#else
+#include "console/pc/dos_calls_gcc.h"
+#include "tests/dos/concheck/script_file_gcc.h"
+#endif
+
+extern "C" NO_RETURN void DosMain();
+
+namespace {
+
+const std::uint16_t ScriptCapacity = 8192;
+const std::uint8_t Performed = 0;
+const std::uint8_t NoScript = 1;
+const std::uint8_t BadScript = 2;
+const std::uint8_t Refused = 255;
+const char ScriptPath[] = "SCRIPT.TXT";
+const char NewLine[] = "\r\n";
+
+char Script[ScriptCapacity];
+
+void WriteError(const char* text)
+{
+    std::uint16_t length = 0;
+    while (text[length] != 0)
+        ++length;
+    DosWriteHandle(2, text, length);
+    DosWriteHandle(2, NewLine, 2);
+}
+
+// The bytes of SCRIPT.TXT, -1 when it cannot be read whole.
+std::int16_t ReadScript()
+{
+    const std::int16_t handle = DosOpenForReading(ScriptPath);
+    if (handle < 0)
+        return -1;
+    const std::int16_t length = DosReadHandle(handle, Script, ScriptCapacity);
+    DosCloseHandle(handle);
+    return length >= 0 && static_cast<std::uint16_t>(length) < ScriptCapacity ? length : -1;
+}
+
+} // namespace
+
+void DosMain()
+{
+    if (const char* refusal = StartConsole()) {
+        WriteError(refusal);
+        DosEndProcess(Refused);
+    }
+    const std::int16_t length = ReadScript();
+    if (length < 0)
+        DosEndProcess(NoScript);
+    if (RunConsoleScript(Script, static_cast<std::uint16_t>(length), false) != 0)
+        DosEndProcess(BadScript);
+    RunConsoleScript(Script, static_cast<std::uint16_t>(length), true);
+    // The harness dumps the BIOS's cursor, which the console moves only
+    // when it needs it somewhere: a key wait puts it at the console's own,
+    // as the program's end does. The end itself is DOS's, not EndProgram,
+    // which would put back the cursor shape found and hide what the script
+    // did to it.
+    LocalText key;
+    PollKey(key);
+    DosEndProcess(Performed);
+}
