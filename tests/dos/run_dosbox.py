@@ -24,28 +24,40 @@
                                               equipment word as written there
   run_dosbox.py --all --all-on hercules       every scenario, and every one
                                               again on that machine
+  run_dosbox.py --console-edges               every case of the console-edge
+                                              table (tests/dos/console_edges.txt):
+                                              CONCHECK.COM performs its console
+                                              script on the PC console; the
+                                              screen, cursor and bells must equal
+                                              comtab_console_script's (with
+                                              --all-on, each case that sets up no
+                                              machine, page or mode of its own
+                                              also on that machine)
 
   --program FILE runs that COMTAB.COM (the 8086 build, say) under the
-  harness of --dos-dir instead of the one beside it.
+  harness of --dos-dir instead of the one beside it; with --console-edges,
+  that CONCHECK.COM (the one in --dos-dir by default), which the harness
+  runs under the name COMTAB.COM.
 
 A run is named NAME or NAME@MACHINE, MACHINE being a DOSBox machine type
 (svga_s3 when none is given), e.g. --scenario all-empty-all-yes@cga.
 
 Each run gets its own temporary folder with COMTAB.COM, HARNESS.COM, the job
-file (and IN.TXT for a standard input from a file) and a DOSBox
-configuration; HARNESS.COM writes DUMP.BIN there, the log of the program's
-INT 10h calls to CALLS.BIN, and the program's standard output and error to
-OUT.TXT and ERR.TXT. Every scenario run, and every start-state run that
-draws the screens, also checks the call log: its bells, a segment for each
-key wait, and a replay of the calls that must give the screen, cursor and
-cursor shape of the dump (with --check, also the screen at each wait that
-comtab_emulate shows for the keys up to it). Whatever the run, the program must
-leave the vectors of IRQ 2 to 7 and both interrupt masks as it found them,
-and end with interrupts enabled; a command-line run also sets up DOSBox's
-two UARTs (COM1 and COM2) with registers of its own, which must be found
-there before the run and as they were after it. Runs go in parallel. Exit
-status: 0 all well, 1 a run failed or differed, 2 bad use, 77 dosbox is not
-installed (CTest counts that as skipped).
+file (and IN.TXT for a standard input from a file, SCRIPT.TXT for a
+console-edge case) and a DOSBox configuration; HARNESS.COM writes DUMP.BIN
+there, the log of the program's INT 10h calls to CALLS.BIN, and the
+program's standard output and error to OUT.TXT and ERR.TXT. Every scenario
+run, every start-state run that draws the screens and every console-edge run
+also checks the call log: its bells, a segment for each key wait, and a
+replay of the calls that must give the screen, cursor and cursor shape of
+the dump (with --check, also the screen at each wait that comtab_emulate
+shows for the keys up to it). Whatever the run, the program must leave the
+vectors of IRQ 2 to 7 and both interrupt masks as it found them, and end
+with interrupts enabled; a command-line run also sets up DOSBox's two UARTs
+(COM1 and COM2) with registers of its own, which must be found there before
+the run and as they were after it. Runs go in parallel. Exit status: 0 all
+well, 1 a run failed or differed, 2 bad use, 77 dosbox is not installed
+(CTest counts that as skipped).
 """
 
 import argparse
@@ -1343,6 +1355,142 @@ def run_probe_lines(options):
     return run_in_parallel(options, lambda row: run_probe_row(options, row), rows, "DOSBox probe-line runs")
 
 
+# ---- Console edges: the PC console against the emulated one ---------------
+
+# CONCHECK.COM's exit statuses (tests/dos/concheck/concheck_main.cpp).
+CONCHECK_STATUSES = {1: "SCRIPT.TXT could not be read whole", 2: "a line of SCRIPT.TXT is not an operation",
+                     255: "StartConsole refused the console"}
+# What a case's line may set up before the script: the job's page and mode
+# items, and the DOSBox machine.
+EDGE_ITEMS = {"machine", "page", "mode"}
+MONOCHROME_MODE = 7
+
+
+class EdgeCase:
+    """One case of the console-edge table: its name, what it sets up (item
+    to value) and the lines of its script (tests/support/console_script.h)."""
+
+    def __init__(self, name, items):
+        self.name, self.items, self.operations = name, items, []
+
+    def script(self):
+        return "".join(operation + "\r\n" for operation in self.operations).encode("ascii")
+
+
+def load_console_edges(path):
+    """[EdgeCase] from "case NAME [ITEM=VALUE...]" and the script lines after
+    it, operations apart by ';' or by lines."""
+    cases = []
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            stripped = line.strip()
+            if not stripped or stripped.startswith("#"):
+                continue
+            words = stripped.split()
+            if words[0] == "case":
+                if len(words) < 2 or words[1] in (c.name for c in cases) or "=" in words[1]:
+                    raise RunError(f"{path}:{number}: a case needs a name of its own")
+                items = dict(word.split("=", 1) for word in words[2:] if "=" in word)
+                if len(items) != len(words) - 2 or not set(items) <= EDGE_ITEMS:
+                    raise RunError(f"{path}:{number}: a case takes {', '.join(sorted(EDGE_ITEMS))} as ITEM=VALUE")
+                cases.append(EdgeCase(words[1], items))
+            elif not cases:
+                raise RunError(f"{path}:{number}: a script line before the first case")
+            else:
+                cases[-1].operations += [op.strip() for op in stripped.split(";") if op.strip()]
+    for case in cases:
+        if not case.operations or case.operations[0] != "clear":
+            raise RunError(f"{path}: case {case.name}: a script starts with clear (the harness fills the "
+                           "video memory with a pattern first)")
+    return cases
+
+
+def host_script_run(options, script):
+    """comtab_console_script's text for the script: cursor, bells, screen."""
+    with tempfile.NamedTemporaryFile(prefix="comtab-script-", suffix=".txt") as f:
+        f.write(script)
+        f.flush()
+        done = subprocess.run([options.script_tool, f.name], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              timeout=options.timeout)
+    if done.returncode != 0:
+        raise RunError(f"comtab_console_script refused the script: {done.stderr.decode(errors='replace').strip()}")
+    return done.stdout.decode("utf-8")
+
+
+def edge_setup_problems(case, machine, dump):
+    """What keeps the run from being the one the case asks for."""
+    before = dump["before"]
+    problems = []
+    if bool(dump["ega_present"]) != EGA_BIOS.get(machine, True):
+        problems.append(f"the {machine} BIOS {'answered' if dump['ega_present'] else 'ignored'} "
+                        "the EGA information request")
+    if "page" in case.items and before["page"] != int(case.items["page"]):
+        problems.append(f"page {before['page']} active, not {case.items['page']}")
+    if "mode" in case.items and before["mode"] != int(case.items["mode"], 16):
+        problems.append(f"mode {before['mode']:02X} set, not {case.items['mode']}")
+    if machine == "hercules" and before["mode"] != MONOCHROME_MODE:
+        problems.append(f"the hercules machine started in mode {before['mode']:02X}, not 07")
+    return problems
+
+
+def run_edge_case(options, case, machine):
+    """Returns (passed, report line) for one case on one DOSBox machine."""
+    label = case.name if machine == case.items.get("machine", DEFAULT_MACHINE) else f"{case.name}@{machine}"
+    started = time.monotonic()
+    try:
+        script = case.script()
+        expected = host_script_run(options, script)
+        items = [f"{item} {case.items[item]}" for item in ("mode", "page") if item in case.items]
+        dump = dosbox_dump(options, job_text(HOST_TABLE, [], COMMAND_IDLE_LIMIT, None, items), machine,
+                           {"SCRIPT.TXT": script})
+        if dump["outcome"] != 0:
+            detail = f", DOS error {dump['exec_error']}" if dump["outcome"] == 2 else ""
+            raise RunError(f"harness: {OUTCOMES.get(dump['outcome'], 'unknown outcome')}{detail}")
+        problems = edge_setup_problems(case, machine, dump)
+        if problems:
+            raise RunError("; ".join(problems))
+        if dump["end_kind"] != 0:
+            raise RunError(end_kind_problem(dump))
+        if dump["exit_code"] != 0:
+            raise RunError(f"CONCHECK.COM ended with code {dump['exit_code']}: "
+                           f"{CONCHECK_STATUSES.get(dump['exit_code'], 'unknown')} {dump['stderr']!r}")
+        if dump["stdout"] or dump["stderr"]:
+            raise RunError(f"CONCHECK.COM wrote to its standard handles: {dump['stdout']!r} {dump['stderr']!r}")
+        problems = machine_problems(dump)
+        if dump["after"]["page"] != dump["before"]["page"]:
+            problems.append(f"page {dump['before']['page']} active before, {dump['after']['page']} after")
+        # Drawing on another page than the active one would go unseen.
+        if dump["before"]["page"] != 0 and dump["before"]["page_zero_sum"] != dump["after"]["page_zero_sum"]:
+            problems.append("text page 0 was written, with another page active")
+        problems += call_log_problems(dump, [])
+        difference = first_difference(expected, run_text_from_cursor(format_run(dump)))
+        if difference:
+            problems.append(f"the DOS screen differs from the emulated one at {difference}")
+        facts = f"{time.monotonic() - started:.1f} s, {dump['video_calls']['calls']} INT 10h calls"
+        if problems:
+            return False, f"FAIL {label} ({facts}): " + "; ".join(problems)
+        return True, f"PASS {label} ({facts})"
+    except (RunError, OSError, subprocess.SubprocessError, ValueError) as error:
+        return False, f"FAIL {label}: {error}"
+
+
+def run_console_edges(options):
+    try:
+        cases = load_console_edges(options.edges_table)
+    except (RunError, OSError) as error:
+        print(error, file=sys.stderr)
+        return 2
+    if not os.access(options.script_tool, os.X_OK):
+        print(f"{options.script_tool} not found (build the host side first)", file=sys.stderr)
+        return 2
+    # Every case on its own machine, and each that sets up no machine or
+    # page of its own again on each machine of --all-on.
+    runs = [(case, case.items.get("machine", DEFAULT_MACHINE)) for case in cases]
+    runs += [(case, machine) for machine in options.all_on for case in cases
+             if not {"machine", "page", "mode"} & set(case.items)]
+    return run_in_parallel(options, lambda run: run_edge_case(options, *run), runs, "DOSBox console-edge runs")
+
+
 # ---- Command line ----------------------------------------------------------
 
 def main():
@@ -1367,9 +1515,14 @@ def main():
     parser.add_argument("--probe-lines", action="store_true",
                         help="run the probe table instead: the command line among DOSBox's UARTs")
     parser.add_argument("--probe-table", default=os.path.join(SOURCE_DIR, "tests", "dos", "probe_lines.txt"))
+    parser.add_argument("--console-edges", action="store_true",
+                        help="run the console-edge table instead: CONCHECK.COM against comtab_console_script")
+    parser.add_argument("--edges-table", default=os.path.join(SOURCE_DIR, "tests", "dos", "console_edges.txt"))
+    parser.add_argument("--script-tool",
+                        default=os.path.join(SOURCE_DIR, "build", "default", "tests", "comtab_console_script"))
     parser.add_argument("--map", help="the program's linker map, for ProgramEnd (default: beside it, .map)")
     parser.add_argument("--all-on", action="append", default=[], metavar="MACHINE",
-                        help="every scenario also on that DOSBox machine")
+                        help="every scenario (or console-edge case) also on that DOSBox machine")
     parser.add_argument("--dosbox", default="dosbox")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
     parser.add_argument("--cycles", type=int, default=20000, help="DOSBox's fixed cycle count")
@@ -1389,7 +1542,8 @@ def main():
     except (RunError, OSError) as error:
         print(error, file=sys.stderr)
         return 2
-    options.program = options.program or os.path.join(options.dos_dir, "COMTAB.COM")
+    options.program = options.program or os.path.join(options.dos_dir,
+                                                      "CONCHECK.COM" if options.console_edges else "COMTAB.COM")
     for needed in (options.program, os.path.join(options.dos_dir, "HARNESS.COM")):
         if not os.path.isfile(needed):
             print(f"{needed} not found (build it with: make dos)", file=sys.stderr)
@@ -1400,6 +1554,8 @@ def main():
         return run_start_states(options)
     if options.probe_lines:
         return run_probe_lines(options)
+    if options.console_edges:
+        return run_console_edges(options)
     runs = (list(scenarios) if options.all else []) + options.scenario
     runs += [f"{name}@{machine}" for machine in options.all_on for name in scenarios]
     if not runs:
