@@ -18,7 +18,16 @@ add_custom_command(OUTPUT ${COMTAB_RELEASE_DIR}/COMTAB.TXT
   COMMENT "Making COMTAB.TXT")
 add_custom_target(comtab_dos_text_file ALL DEPENDS ${COMTAB_RELEASE_DIR}/COMTAB.TXT)
 
+# The program is installed stripped, as `cmake --install --strip` would do:
+# the symbols and the debug information of the RelWithDebInfo build are four
+# fifths of it, and a user has no use for them (a debugger is pointed at
+# the build folder's comtab). CMake strips a target's file when the install
+# script's CMAKE_INSTALL_DO_STRIP is true, with the strip it found; it is set
+# for this one rule and put back after it. Where no strip was found the
+# program is installed as built.
+install(CODE "set(comtab_do_strip \"\${CMAKE_INSTALL_DO_STRIP}\")\nset(CMAKE_INSTALL_DO_STRIP TRUE)")
 install(TARGETS comtab RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(CODE "set(CMAKE_INSTALL_DO_STRIP \"\${comtab_do_strip}\")")
 install(FILES ${COMTAB_RELEASE_DIR}/comtab.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The DOS program shipped is the 8086 build; without Open Watcom there is
 # none to ship.
