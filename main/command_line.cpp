@@ -10,6 +10,7 @@ namespace {
 const std::uint16_t MaxAddressDigits = 4;
 
 const char UnknownSwitch[] = "unknown switch";
+const char HelpWord[] = "help";
 const char UnknownArgument[] = "unknown argument";
 const char NoSuchSlot[] = "no such slot";
 const char BadAddress[] = "not 1 to 4 hex digits";
@@ -25,9 +26,24 @@ bool IsSeparator(unsigned char byte) { return byte == ' ' || byte == '\t'; }
 // a function per byte costs the 8086 build a call each time.
 const unsigned char CaseBit = 0x20;
 
+// "/HELP" or "-help" in any case: the usage, as /? gives it.
+bool IsHelpWord(const unsigned char* first, const unsigned char* end)
+{
+    if (end - first != 5)
+        return false;
+    for (std::int16_t i = 0; i < 4; ++i)
+        if ((first[1 + i] | CaseBit) != HelpWord[i])
+            return false;
+    return true;
+}
+
 // "/X" or "-X", from first up to end: the reason it is refused, or null.
 const char* TakeSwitch(const unsigned char* first, const unsigned char* end, CommandRequest& request)
 {
+    if (IsHelpWord(first, end)) {
+        request.help = true;
+        return 0;
+    }
     if (end - first != SwitchLength)
         return UnknownSwitch;
     // '?' is compared as it is: bit 5 would take the control byte 1Fh for it.
@@ -36,6 +52,9 @@ const char* TakeSwitch(const unsigned char* first, const unsigned char* end, Com
         return 0;
     }
     switch (first[1] | CaseBit) {
+    case 'h':
+        request.help = true;
+        return 0;
     case 'l':
         return 0;
     case 'f':
@@ -96,6 +115,7 @@ void SetProblem(CommandProblem& problem, const unsigned char* argument, std::uin
     problem.argument = argument;
     problem.length = length;
     problem.reason = reason;
+    problem.listsSwitches = reason == UnknownSwitch;
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The command line of the unattended actions: /?, /L, /F, /P, /E,
-// COMn=address and /Q, switches in either case after / or -, arguments apart by blanks or
+// The command line of the unattended actions: /? (also /H and /HELP), /L,
+// /F, /P, /E, COMn=address and /Q, switches in either case after / or -, arguments apart by blanks or
 // tabs, and a / inside an argument starting the next one (COMTAB /F/Q).
 #pragma once
 
@@ -21,6 +21,7 @@ struct CommandProblem {
     const unsigned char* argument;
     std::uint16_t length;
     const char* reason;
+    bool listsSwitches;   // the message says where the switches are listed
 };
 
 // Checks every argument; false, with the first problem found, when the

@@ -5,17 +5,30 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "console/terminal/terminal_console.h"
 #include "base/text.h"
+#include "main/command_line.h"
 #include "main/command_tail.h"
 #include "main/run_command_line.h"
 #include "main/run_utility.h"
 
 namespace {
 
-constexpr int UsageError = 2;
-constexpr int CannotRun = 1;
+// The command line's own statuses are the slots filled (0 to 4) and 255,
+// as the DOS program's ERRORLEVEL; what only this build can go wrong with
+// gets a status from the list shells know (sysexits), which no slot count
+// takes.
+constexpr int UsageError = 64;       // a wrong -- option
+constexpr int CannotRun = 69;        // no terminal, or one that cannot place its cursor
+constexpr int CannotWrite = 74;      // the help or the version could not be written
 constexpr int RefusedCommandLine = 255;
+
+// Said before a listing when a person reads standard error: the screens and
+// the listing's lines stay as the DOS program's.
+constexpr const char* PretendNotice =
+    "comtab: this build lists a pretend table held for the run, not this machine's\n";
 
 constexpr const char* UsageText =
     "Usage: comtab [--help | --version]\n"
@@ -28,9 +41,10 @@ constexpr const char* AboutText =
     "COM3 3E8, COM4 2E8), writes the slots accepted and offers to show the table\n"
     "again. No hardware is probed.\n"
     "\n"
-    "This build runs in a terminal of at least 80 columns by 24 rows and simulates\n"
-    "the table: it starts with COM1 at 3F8, COM2 at 2F8 and COM3 and COM4 empty,\n"
-    "and what is written lasts until the program ends.\n"
+    "This build runs in a terminal of at least 80 columns by 24 rows. The table it\n"
+    "shows and changes is a pretend one held for the run, never this machine's:\n"
+    "it starts as F8 03 F8 02 00 00 00 00 (COM1 at 3F8, COM2 at 2F8, COM3 and COM4\n"
+    "empty), and what is written lasts until the program ends.\n"
     "\n"
     "Keys: Y or Enter for yes, N (or any other key) for no; Esc or Ctrl-C ends\n"
     "the program at any prompt.\n"
@@ -43,8 +57,10 @@ constexpr const char* AboutText =
     "only where a UART answers; /E sets the equipment word's count of serial ports\n"
     "to the table's. This build probes a pretend machine: 16550As at 3F8 (IRQ 4)\n"
     "and 2F8 (IRQ 3), nothing else. Switches take / or - in either case; /? shows\n"
-    "their usage. Exit status: the number of slots /F filled, else 0; 255 for a\n"
-    "bad command line, which writes nothing.\n"
+    "their usage (so do /H and /HELP). Exit status: the number of slots /F filled,\n"
+    "else 0; 255 for a bad command line, which writes nothing; 64 for a wrong --\n"
+    "option, 69 when there is no terminal or it cannot place its cursor, 74 when\n"
+    "the help or the version cannot be written. Success is a status below 5.\n"
     "\n"
     "Environment: NO_COLOR (set and not empty) draws without colour; COLORTERM of\n"
     "truecolor or 24bit draws in the exact VGA colours; TERM's terminfo entry must\n"
@@ -52,11 +68,14 @@ constexpr const char* AboutText =
     "The locale's charset is the one the screens are sent in.\n";
 
 // Standard output may be a full disk or a closed pipe; that is an error too.
-int Print(const char* text, const char* more = "")
+int Print(const char* what, const char* text, const char* more = "")
 {
     std::fputs(text, stdout);
     std::fputs(more, stdout);
-    return std::fclose(stdout) == 0 ? 0 : CannotRun;
+    if (std::fclose(stdout) == 0)
+        return 0;
+    std::fprintf(stderr, "comtab: cannot write the %s\n", what);
+    return CannotWrite;
 }
 
 bool IsOption(const char* argument)
@@ -95,9 +114,14 @@ bool JoinArguments(int argc, char** argv, Text& tail)
 // could not be written (a full disk, a closed pipe) is said on stderr.
 int RunUnattended(const CommandTail& tail)
 {
+    CommandRequest request;
+    CommandProblem problem;
+    if (isatty(STDERR_FILENO) && ParseCommandLine(tail, request, problem) && !request.help &&
+        request.quietArgument == 0)
+        std::fputs(PretendNotice, stderr);
     const int status = RunCommandLine(tail);
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        std::fprintf(stderr, "comtab: cannot write the listing: %s\n", std::strerror(errno));
+        std::fprintf(stderr, "comtab: %s: %s\n", OutputFailureReason(), std::strerror(errno));
     return status;
 }
 
@@ -114,8 +138,8 @@ int main(int argc, char** argv)
             return UsageError;
         }
         if (std::strcmp(argv[1], "--help") == 0)
-            return Print(UsageText, AboutText);
-        return Print("comtab " COMTAB_VERSION "\n");
+            return Print("usage", UsageText, AboutText);
+        return Print("version", "comtab " COMTAB_VERSION "\n");
     }
     LocalText joined;
     if (!JoinArguments(argc, argv, joined)) {

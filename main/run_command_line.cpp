@@ -13,6 +13,10 @@ namespace {
 
 const std::uint8_t RefusedStatus = 255;
 const char ArgumentStart[] = ": ";
+const char SwitchesListed[] = " (COMTAB /? lists them)";
+const char CannotWriteListing[] = "cannot write the listing";
+const char CannotWriteUsage[] = "cannot write the usage";
+const char* OutputFailure = CannotWriteListing;
 const std::uint16_t MaxMessageLength = 200;
 
 // The line on its way out, at module level: on the stack it would cost the
@@ -50,6 +54,8 @@ void WriteProblem(const CommandProblem& problem)
         }
         Append(OutputLine, byte);
     }
+    if (problem.listsSwitches)
+        Append(OutputLine, SwitchesListed);
     WriteStreamLine(StandardError, OutputLine);
 }
 
@@ -63,6 +69,7 @@ std::uint8_t RunCommandLine(const CommandTail& tail)
         WriteProblem(problem);
         return RefusedStatus;
     }
+    OutputFailure = request.help ? CannotWriteUsage : CannotWriteListing;
     if (request.help) {
         WriteUsage();
         return 0;
@@ -79,3 +86,5 @@ std::uint8_t RunCommandLine(const CommandTail& tail)
     }
     return static_cast<std::uint8_t>(filled);
 }
+
+const char* OutputFailureReason() { return OutputFailure; }

@@ -10,3 +10,7 @@
 // The exit status (ERRORLEVEL): the number of slots /F filled, 0 without
 // /F, 255 for a refused command line, which writes nothing to the table.
 std::uint8_t RunCommandLine(const CommandTail& tail);
+
+// What to say when the last RunCommandLine's standard output could not be
+// written: "cannot write the usage" or "cannot write the listing".
+const char* OutputFailureReason();

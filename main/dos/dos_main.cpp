@@ -22,7 +22,6 @@ extern "C" NO_RETURN void DosMain();
 
 namespace {
 const std::uint8_t RefusedStatus = 255;
-const char CannotWriteListing[] = "cannot write the listing";
 }
 
 void DosMain()
@@ -38,6 +37,6 @@ void DosMain()
     // The status stays the slots filled: the table is written all the same.
     const std::uint8_t status = RunCommandLine(tail);
     if (StandardOutputFailed)
-        WriteErrorLine(CannotWriteListing);
+        WriteErrorLine(OutputFailureReason());
     DosEndProcess(status);
 }

@@ -66,14 +66,14 @@ std::vector<std::string> Arguments(const std::string& tail)
 
 Model Read(const std::string& tail)
 {
-    static const std::regex Switch("[/-]([?LFQPE])", std::regex::icase);
+    static const std::regex Switch("[/-]([?LFQPEH]|HELP)", std::regex::icase);
     static const std::regex Slot("COM([1-4])=([0-9A-F]{1,4})", std::regex::icase);
     Model model;
     for (const std::string& argument : Arguments(tail)) {
         std::smatch match;
         if (std::regex_match(argument, match, Switch)) {
             const char letter = static_cast<char>(match[1].str()[0] | 0x20);
-            model.help |= letter == '?';
+            model.help |= letter == '?' || letter == 'h';
             model.fill |= letter == 'f';
             model.quiet |= letter == 'q';
             model.probe |= letter == 'p';

@@ -16,6 +16,8 @@ import sys
 POWER_ON = "COM1 3F8\nCOM2 2F8\nCOM3 none\nCOM4 none\n"
 FILLED = "COM1 3F8\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n"
 NO_TERMINAL = "no controlling terminal"
+USAGE = ("Usage: comtab [/L] [/F] [/P] [/E] [COMn=address ...] [/Q]\n"
+         "/L list, /F fill, /P probe UARTs, /E equipment word, COMn=0 empties, /Q quiet\n")
 
 # (arguments, status, stdout, stderr); a stderr of NO_TERMINAL stands for the
 # full-screen program, which finds no terminal here.
@@ -29,16 +31,23 @@ CASES = [
     # The arguments make one tail, as on DOS, so blanks inside one split it.
     (["COM1=0 /F"], 3, "COM1 3F8 (written)\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n", ""),
     (["COM2=FFFF"], 0, "COM1 3F8\nCOM2 FFFF (written)\nCOM3 none\nCOM4 none\n", ""),
-    (["/X"], 255, "", "comtab: unknown switch: /X\n"),
+    (["/X"], 255, "", "comtab: unknown switch: /X (COMTAB /? lists them)\n"),
     (["/F", "extra"], 255, "", "comtab: unknown argument: extra\n"),
     (["COM5=3E8"], 255, "", "comtab: no such slot: COM5=3E8\n"),
     (["COM3=3E8", "COM3=2E8"], 255, "", "comtab: slot set twice: COM3=2E8\n"),
     (["/Q"], 255, "", "comtab: nothing to do: /Q\n"),
     (["x" * 300], 255, "", "comtab: the command line is longer than 255 bytes\n"),
-    (["/F", "--help"], 255, "", "comtab: unknown switch: --help\n"),
+    (["/F", "--help"], 255, "", "comtab: unknown switch: --help (COMTAB /? lists them)\n"),
+    # Every spelling of help a user may try gives the usage.
+    (["/?"], 0, USAGE, ""),
+    (["/h"], 0, USAGE, ""),
+    (["-H"], 0, USAGE, ""),
+    (["/help"], 0, USAGE, ""),
+    (["-HELP"], 0, USAGE, ""),
+    (["/helpx"], 255, "", "comtab: unknown switch: /helpx (COMTAB /? lists them)\n"),
     # Blank arguments are no arguments: the full-screen program.
-    ([""], 1, "", NO_TERMINAL),
-    ([" ", "\t"], 1, "", NO_TERMINAL),
+    ([""], 69, "", NO_TERMINAL),
+    ([" ", "\t"], 69, "", NO_TERMINAL),
 ]
 
 

@@ -486,10 +486,10 @@ def case_term_not_known_to_terminfo(ctx):
 
 
 def case_terminal_without_cursor_addressing(ctx):
-    """TERM=dumb: one line on stderr, status 1, the terminal untouched."""
+    """TERM=dumb: one line on stderr, status 69, the terminal untouched."""
     pane = ctx.pane(env={"TERM": "dumb"})
-    if pane.status() != 1:
-        raise Failure("exit status not 1")
+    if pane.status() != 69:
+        raise Failure("exit status not 69")
     stderr = pane.file("stderr") or ""
     if stderr.count("\n") != 1 or "dumb" not in stderr or "cursor" not in stderr:
         raise Failure("not one clear line: %r" % stderr)
@@ -673,11 +673,11 @@ def case_24_rows(ctx):
 
 
 def case_too_small(ctx):
-    """Smaller than 80x24 at start: a message, status 1, terminal untouched."""
+    """Smaller than 80x24 at start: a message, status 69, terminal untouched."""
     for columns, rows in ((79, 25), (80, 23)):
         pane = ctx.pane(columns=columns, rows=rows)
-        if pane.status() != 1:
-            raise Failure("%dx%d: exit status not 1" % (columns, rows))
+        if pane.status() != 69:
+            raise Failure("%dx%d: exit status not 69" % (columns, rows))
         if "80" not in (pane.file("stderr") or "") or "24" not in pane.file("stderr"):
             raise Failure("%dx%d: no clear message: %r" % (columns, rows, pane.file("stderr")))
         if pane.file("before") != pane.file("after") or pane.text().strip():
@@ -698,7 +698,7 @@ def case_terminal_gone(ctx):
 
 def case_command_line(ctx):
     """--help and --version print and exit 0; another argument starting with --
-    is status 2, and any other is the unattended command line's to refuse."""
+    is status 64, and any other is the unattended command line's to refuse."""
     def run(*args):
         return subprocess.run([ctx.comtab, *args], capture_output=True, text=True, timeout=WAIT,
                               stdin=subprocess.DEVNULL)
@@ -719,12 +719,14 @@ def case_command_line(ctx):
     for args, named in wrong:
         r = run(*args)
         first_line = r.stderr.split("\n")[0]
-        if r.returncode != 2 or r.stdout or not first_line.startswith("comtab: ") \
+        if r.returncode != 64 or r.stdout or not first_line.startswith("comtab: ") \
                 or ("'%s'" % named) not in first_line:
-            raise Failure("%s: status %d, stdout %r, stderr %r; expected status 2 naming '%s'"
+            raise Failure("%s: status %d, stdout %r, stderr %r; expected status 64 naming '%s'"
                           % (args, r.returncode, r.stdout, r.stderr, named))
     # Any other list is the unattended command line, which refuses these.
-    for args, named in ((["-x"], "-x"), (["extra"], "extra"), (["extra", "--help"], "extra")):
+    # (An unknown switch's message then says where the switches are listed.)
+    for args, named in ((["-x"], "-x (COMTAB /? lists them)"), (["extra"], "extra"),
+                        (["extra", "--help"], "extra")):
         r = run(*args)
         if r.returncode != 255 or r.stdout or not r.stderr.startswith("comtab: ") or not r.stderr.endswith(
                 ": %s\n" % named):
@@ -733,10 +735,10 @@ def case_command_line(ctx):
 
 
 def case_no_controlling_terminal(ctx):
-    """A new session with no terminal at all: a clear message, status 1."""
+    """A new session with no terminal at all: a clear message, status 69."""
     r = subprocess.run([ctx.comtab], capture_output=True, text=True, timeout=WAIT, stdin=subprocess.DEVNULL,
                        start_new_session=True)
-    if r.returncode != 1 or "controlling terminal" not in r.stderr:
+    if r.returncode != 69 or "controlling terminal" not in r.stderr:
         raise Failure("status %d, stderr %r" % (r.returncode, r.stderr))
 
 

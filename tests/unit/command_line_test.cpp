@@ -128,9 +128,24 @@ TEST(CommandLine, FillLeavesASlotEmptyWhoseAddressAnotherSlotHolds)
         Check(c, c.tail);
 }
 
+// What the entries say when standard output cannot be written.
+TEST(CommandLine, AnOutputThatCannotBeWrittenIsNamed)
+{
+    HostPortTable = PowerOn;
+    RunCommandLine(TailOf("/?"));
+    EXPECT_STREQ(OutputFailureReason(), "cannot write the usage");
+    RunCommandLine(TailOf("/L"));
+    EXPECT_STREQ(OutputFailureReason(), "cannot write the listing");
+    RunCommandLine(TailOf("/H /F"));
+    EXPECT_STREQ(OutputFailureReason(), "cannot write the usage");
+    EXPECT_EQ(HostPortTable, PowerOn) << "help writes nothing";
+    ClearCapturedStreams();
+}
+
 TEST(CommandLine, HelpShowsTheSwitchesAndWritesNothing)
 {
-    for (const char* tail : {"/?", "-?", "/? /F", "/F /?", "/? /Q"}) {
+    // Every spelling of help a user may try: /?, /H and /HELP in either case.
+    for (const char* tail : {"/?", "-?", "/? /F", "/F /?", "/? /Q", "/h", "-H", "/help", "-HELP", "/Help /L"}) {
         HostPortTable = PowerOn;
         ClearCapturedStreams();
         EXPECT_EQ(RunCommandLine(TailOf(tail)), 0) << tail;
@@ -148,11 +163,13 @@ TEST(CommandLine, BadLinesNameTheArgumentAndWriteNothing)
         const char* err;
     };
     const Bad cases[] = {
-        {"/X", "comtab: unknown switch: /X\n"},
-        {"/LF", "comtab: unknown switch: /LF\n"},
-        {"-", "comtab: unknown switch: -\n"},
-        {"/", "comtab: unknown switch: /\n"},
-        {"--help", "comtab: unknown switch: --help\n"},
+        {"/X", "comtab: unknown switch: /X (COMTAB /? lists them)\n"},
+        {"/helpx", "comtab: unknown switch: /helpx (COMTAB /? lists them)\n"},
+        {"/hel", "comtab: unknown switch: /hel (COMTAB /? lists them)\n"},
+        {"/LF", "comtab: unknown switch: /LF (COMTAB /? lists them)\n"},
+        {"-", "comtab: unknown switch: - (COMTAB /? lists them)\n"},
+        {"/", "comtab: unknown switch: / (COMTAB /? lists them)\n"},
+        {"--help", "comtab: unknown switch: --help (COMTAB /? lists them)\n"},
         {"extra", "comtab: unknown argument: extra\n"},
         {"COM3", "comtab: unknown argument: COM3\n"},
         {"CO=3E8", "comtab: unknown argument: CO=3E8\n"},
@@ -171,11 +188,11 @@ TEST(CommandLine, BadLinesNameTheArgumentAndWriteNothing)
         {"/Q", "comtab: nothing to do: /Q\n"},
         {"/L -q", "comtab: nothing to do: -q\n"},
         // Found anywhere, a fault stops the writes that come before it too.
-        {"/F /X", "comtab: unknown switch: /X\n"},
+        {"/F /X", "comtab: unknown switch: /X (COMTAB /? lists them)\n"},
         {"COM3=3E8 /F extra", "comtab: unknown argument: extra\n"},
-        {"/? /X", "comtab: unknown switch: /X\n"},
+        {"/? /X", "comtab: unknown switch: /X (COMTAB /? lists them)\n"},
         // Control bytes are named in caret form, top-bit bytes as they are.
-        {"/\x01", "comtab: unknown switch: /^A\n"},
+        {"/\x01", "comtab: unknown switch: /^A (COMTAB /? lists them)\n"},
         {"x\x7f\x1b\n", "comtab: unknown argument: x^?^[^J\n"},
         {"\xfe\xff", "comtab: unknown argument: \xfe\xff\n"},
     };
@@ -186,7 +203,7 @@ TEST(CommandLine, BadLinesNameTheArgumentAndWriteNothing)
 
 TEST(CommandLine, AByteZeroIsPartOfItsArgument)
 {
-    Check(Case{"", PowerOn, PowerOn, 255, "", "comtab: unknown switch: /F^@\n"}, std::string("/F\0", 3));
+    Check(Case{"", PowerOn, PowerOn, 255, "", "comtab: unknown switch: /F^@ (COMTAB /? lists them)\n"}, std::string("/F\0", 3));
 }
 
 TEST(CommandTail, TakesTheLengthByteUpToTheFirstCarriageReturn)
@@ -351,7 +368,7 @@ TEST(CommandLine, ProbeAndEquipmentWord)
         {"/E /Q", {0, 0, 0, 0, 0, 0, 0, 0}, false, 0x0421, {0, 0, 0, 0, 0, 0, 0, 0}, 0x0021, 0, "", ""},
         // Refused lines probe nothing and write nothing.
         {"/P /Q", PowerOn, false, 0x0821, PowerOn, 0x0821, 255, "", "comtab: nothing to do: /Q\n"},
-        {"/P /E /X", PowerOn, false, 0x0821, PowerOn, 0x0821, 255, "", "comtab: unknown switch: /X\n"},
+        {"/P /E /X", PowerOn, false, 0x0821, PowerOn, 0x0821, 255, "", "comtab: unknown switch: /X (COMTAB /? lists them)\n"},
     };
     for (const ProbeCase& c : cases) {
         ResetHostMachine();
