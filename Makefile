@@ -49,8 +49,10 @@ dos:
 # COMTAB.COM in a DOSBox window, for a person to try: type COMTAB to run it
 # again, EXIT to leave.
 dosbox: dos
+	@echo "make dosbox: in DOSBox, type COMTAB to run it again and EXIT to leave DOSBox"
 	@dir=build/dos; [ -f $$dir/COMTAB.COM ] || dir=build/dos386; \
-	  dosbox -c "mount c \"$(CURDIR)/$$dir\"" -c 'c:' -c 'COMTAB.COM'
+	  dosbox -c "mount c \"$(CURDIR)/$$dir\"" -c 'c:' -c 'COMTAB.COM' \
+	    -c 'echo Type COMTAB to run it again, EXIT to leave DOSBox.'
 
 # The README's pictures, from the screens COMTAB.COM leaves in DOSBox.
 screenshots: build dos
