@@ -37,13 +37,16 @@ if(COMTAB_WATCOM_FOUND)
 endif()
 
 # `make dist`: the zip a DOS user downloads, packed by a Python script; only
-# that target needs Python.
+# that target needs Python. Its entries are dated by the source tree's last
+# commit, read by git when the target is built (tools/dist/release_date.py),
+# so that a rebuild of one commit gives the same bytes.
 find_package(Python3 COMPONENTS Interpreter)
 set(COMTAB_PACK_ZIP ${CMAKE_SOURCE_DIR}/tools/dist/pack_zip.py)
 set(COMTAB_DIST_ZIP ${CMAKE_SOURCE_DIR}/dist/comtab-${PROJECT_VERSION}-dos.zip)
 if(Python3_FOUND AND COMTAB_WATCOM_FOUND)
   add_custom_target(comtab_dist
-    COMMAND Python3::Interpreter ${COMTAB_PACK_ZIP} ${COMTAB_DIST_ZIP} ${COMTAB_DOS_COM} ${COMTAB_RELEASE_DIR}/COMTAB.TXT
+    COMMAND Python3::Interpreter ${COMTAB_PACK_ZIP} --source ${CMAKE_SOURCE_DIR}
+            ${COMTAB_DIST_ZIP} ${COMTAB_DOS_COM} ${COMTAB_RELEASE_DIR}/COMTAB.TXT
     DEPENDS comtab_dos comtab_dos_text_file
     COMMENT "Packing ${COMTAB_DIST_ZIP}")
 else()

@@ -1,35 +1,39 @@
 #!/usr/bin/env python3
 """Packs files into a zip that the same files always turn into the same
-bytes: no time stamps but one fixed date, fixed permissions, no extra
+bytes: every entry dated by the last commit of the source tree (a fixed
+date without git history, see release_date.py), fixed permissions, no extra
 fields, the files in the order given, no folder inside the zip.
 
-  pack_zip.py OUT.zip FILE...
+  pack_zip.py --source DIR OUT.zip FILE...
 """
 
+import argparse
 import os
 import sys
 import zipfile
 
-# DOS keeps local time with a two-second grain; any fixed time will do.
-FIXED_TIME = (2000, 1, 1, 0, 0, 0)
+from release_date import release_time
 
 
 def main():
-    if len(sys.argv) < 3:
-        print(__doc__.strip(), file=sys.stderr)
-        return 2
-    out, files = sys.argv[1], sys.argv[2:]
-    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
-    with zipfile.ZipFile(out + ".part", "w") as archive:
-        for path in files:
-            entry = zipfile.ZipInfo(os.path.basename(path), date_time=FIXED_TIME)
+    parser = argparse.ArgumentParser(description="Packs the DOS release zip.")
+    parser.add_argument("--source", required=True, help="the source tree, whose last commit dates the entries")
+    parser.add_argument("out")
+    parser.add_argument("files", nargs="+")
+    options = parser.parse_args()
+    date_time, found = release_time(options.source)
+    os.makedirs(os.path.dirname(os.path.abspath(options.out)), exist_ok=True)
+    with zipfile.ZipFile(options.out + ".part", "w") as archive:
+        for path in options.files:
+            # zip keeps DOS's two-second grain: zipfile drops an odd second.
+            entry = zipfile.ZipInfo(os.path.basename(path), date_time=date_time)
             entry.compress_type = zipfile.ZIP_DEFLATED
             entry.create_system = 3                    # Unix, so that the mode below counts
             entry.external_attr = 0o100644 << 16
             with open(path, "rb") as f:
                 archive.writestr(entry, f.read(), compresslevel=9)
-    os.replace(out + ".part", out)
-    print(f"wrote {out}")
+    os.replace(options.out + ".part", options.out)
+    print(f"wrote {options.out}, dated %04d-%02d-%02d %02d:%02d (%s)" % (*date_time[:5], found))
     return 0
 
 
