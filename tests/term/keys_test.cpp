@@ -160,6 +160,33 @@ TEST(KeyDecoder, LoneEscWaitsThenIsEsc)
     EXPECT_EQ(decoder.WaitLeft(200), -1);
 }
 
+// The prompt sleeps for WaitLeft: at the very end of the wait it must be 0,
+// a poll that returns at once and settles the Esc, and never -1, a sleep
+// until the next key. The same for an unfinished sequence. The wait is
+// 40 ms, as the decoder's users are told.
+TEST(KeyDecoder, WaitLeftRunsDownToZeroAndStaysThere)
+{
+    const Case pending[] = {
+        {"lone Esc", "\x1b", "Esc"},
+        {"CSI with parameters", "\x1b[1;5", "?"},
+        {"SS3", "\x1bO", "?"},
+        {"ESC ESC", "\x1b\x1b", "?"},
+        {"UTF-8 cut short", "\xe2\x96", "?"},
+    };
+    for (const Case& c : pending) {
+        KeyDecoder decoder;
+        decoder.Feed(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), 1000);
+        EXPECT_EQ(decoder.WaitLeft(1000), 40) << c.name;
+        EXPECT_EQ(decoder.WaitLeft(1039), 1) << c.name;
+        EXPECT_EQ(decoder.WaitLeft(1040), 0) << c.name;
+        EXPECT_EQ(decoder.WaitLeft(1041), 0) << c.name;
+        EXPECT_EQ(decoder.WaitLeft(5000), 0) << c.name;
+        EXPECT_EQ(Drain(decoder, 1039), "") << c.name;
+        EXPECT_EQ(Drain(decoder, 1040), c.keys) << c.name;
+        EXPECT_EQ(decoder.WaitLeft(1040), -1) << c.name;
+    }
+}
+
 TEST(KeyDecoder, SequenceArrivingSlowlyIsNeverEsc)
 {
     KeyDecoder decoder;
