@@ -552,23 +552,49 @@ def voluntary_switches(pid):
     raise Failure("no voluntary_ctxt_switches for %d" % pid)
 
 
+def cpu_seconds(pid):
+    """Time on a processor, to the nanosecond (the scheduler's count, where
+    /proc/PID/stat counts in 10 ms ticks)."""
+    with open("/proc/%d/schedstat" % pid) as f:
+        return int(f.read().split()[0]) / 1e9
+
+
 def case_asleep_while_idle(ctx):
-    """At a prompt with nothing typed the program sleeps: a gross spin or a
-    timed poll shows as hundreds of wake-ups a second; then a key still
-    answers at once."""
-    limit_per_second, seconds = 5, 2.0
+    """At a prompt with nothing typed the program sleeps: at the start, after
+    a resize to a larger terminal and while the too-small notice shows. A
+    timed poll shows as hundreds of wake-ups a second; a wait that returns at
+    once (a wake-up left unread, an event never cleared) spins without a
+    single wake-up, so the processor time is measured too, against a bound
+    far above a sleeping program's and far below a spinning one's. Then a key
+    still answers at once."""
+    limit_per_second, cpu_share, seconds = 5, 0.1, 2.0
     pane = ctx.pane()
     first = ctx.screen("")
     pane.wait_screen(first, "sixteen", "the first screen")
     pid = pane.program()
-    time.sleep(0.3)
-    before = voluntary_switches(pid)
-    time.sleep(seconds)
-    woke = voluntary_switches(pid) - before
-    if woke > limit_per_second * seconds:
-        raise Failure("woke %d times in %.0f s at an idle prompt" % (woke, seconds))
+
+    def idle(where):
+        time.sleep(0.3)
+        switches, cpu = voluntary_switches(pid), cpu_seconds(pid)
+        time.sleep(seconds)
+        woke = voluntary_switches(pid) - switches
+        used = cpu_seconds(pid) - cpu
+        if woke > limit_per_second * seconds:
+            raise Failure("woke %d times in %.0f s at an idle prompt %s" % (woke, seconds, where))
+        if used > cpu_share * seconds:
+            raise Failure("%.2f s of processor time in %.0f s at an idle prompt %s" % (used, seconds, where))
+
+    idle("at the start")
+    ctx.tmux("resize-window", "-t", pane.name, "-x", "100", "-y", "30")
+    pane.wait_screen(first, "sixteen", "the screen on 100x30")
+    idle("after a resize to 100x30")
+    ctx.tmux("resize-window", "-t", pane.name, "-x", "60", "-y", "20")
+    wait_for(lambda: "at least 80x24" in pane.text().split("\n")[0], "the too-small notice")
+    idle("under the too-small notice")
+    ctx.tmux("resize-window", "-t", pane.name, "-x", "80", "-y", "25")
+    pane.wait_screen(first, "sixteen", "the screen on 80x25 again")
     pane.send("y")
-    pane.wait_screen(ctx.screen("y"), "sixteen", "the confirmation after the idle wait")
+    pane.wait_screen(ctx.screen("y"), "sixteen", "the confirmation after the idle waits")
     pane.send("Esc")
     if pane.status() != 0:
         raise Failure("exit status after Esc not 0")
