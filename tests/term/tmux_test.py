@@ -603,23 +603,27 @@ def case_asleep_while_idle(ctx):
 
 def case_stop_and_continue(ctx):
     """SIGTSTP gives the terminal back and stops; SIGCONT takes it again and
-    repaints whatever was drawn over the screen meanwhile."""
+    repaints whatever was drawn over the screen meanwhile; a second stop and
+    continue does it all again, and the prompt still takes its key after."""
     pane = ctx.pane(job=True)
     first = ctx.screen("")
     pane.wait_screen(first, "sixteen", "the first screen")
     pid = pane.program()
-    os.kill(pid, signal.SIGTSTP)
-    wait_for(lambda: process_state(pid) == "T", "the program to stop")
-    modes = pane.stty()
-    if " icanon" not in modes or " echo" not in modes:
-        raise Failure("terminal not given back while stopped:\n" + modes)
-    if not pane.cursor()[0]:
-        raise Failure("cursor hidden while stopped")
-    with open(pane.tty, "w") as tty:
-        tty.write("\x1b[2J\x1b[Hscribbled over while stopped\r\n")
-    os.kill(pid, signal.SIGCONT)
-    pane.wait_screen(first, "sixteen", "the repainted screen")
-    wait_for(lambda: "-icanon" in pane.stty(), "raw mode again")
+    for stop in ("first", "second"):
+        os.kill(pid, signal.SIGTSTP)
+        wait_for(lambda: process_state(pid) == "T", "the program to stop (%s stop)" % stop)
+        modes = pane.stty()
+        if " icanon" not in modes or " echo" not in modes:
+            raise Failure("terminal not given back while stopped (%s stop):\n%s" % (stop, modes))
+        if not pane.cursor()[0]:
+            raise Failure("cursor hidden while stopped (%s stop)" % stop)
+        with open(pane.tty, "w") as tty:
+            tty.write("\x1b[2J\x1b[Hscribbled over while stopped\r\n")
+        os.kill(pid, signal.SIGCONT)
+        pane.wait_screen(first, "sixteen", "the repainted screen after the %s stop" % stop)
+        wait_for(lambda: "-icanon" in pane.stty(), "raw mode again after the %s stop" % stop)
+    pane.send("y")
+    pane.wait_screen(ctx.screen("y"), "sixteen", "the confirmation after two stops")
     pane.send("Esc")
     if pane.status() != 0:
         raise Failure("exit status after Esc not 0")
