@@ -37,6 +37,13 @@ CASES = [
     (["COM3=3E8", "COM3=2E8"], 255, "", "comtab: slot set twice: COM3=2E8\n"),
     (["/Q"], 255, "", "comtab: nothing to do: /Q\n"),
     (["x" * 300], 255, "", "comtab: the command line is longer than 255 bytes\n"),
+    # A tail holds 255 bytes: one argument of 255 is taken, of 256 refused;
+    # joined, the blank between two arguments counts (8 + 1 + 237 + 1 + 8
+    # is 255).
+    (["/L" + " " * 253], 0, POWER_ON, ""),
+    (["/L" + " " * 254], 255, "", "comtab: the command line is longer than 255 bytes\n"),
+    (["COM3=3E8", " " * 237, "COM4=2E8"], 0, FILLED, ""),
+    (["COM3=3E8", " " * 238, "COM4=2E8"], 255, "", "comtab: the command line is longer than 255 bytes\n"),
     (["/F", "--help"], 255, "", "comtab: unknown switch: --help (COMTAB /? lists them)\n"),
     # Every spelling of help a user may try gives the usage.
     (["/?"], 0, USAGE, ""),
