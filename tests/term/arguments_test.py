@@ -72,6 +72,21 @@ def listing_to_a_full_disk(comtab):
     return failures
 
 
+def options_to_a_full_disk(comtab):
+    """A usage or version that cannot be written is a failure of its own
+    (74, an output error as sysexits has it), said on stderr."""
+    failures = 0
+    for option, message in [("--help", b"comtab: cannot write the usage\n"),
+                            ("--version", b"comtab: cannot write the version\n")]:
+        with open("/dev/full", "wb") as full:
+            r = subprocess.run([comtab, option], stdout=full, stderr=subprocess.PIPE, timeout=10,
+                               stdin=subprocess.DEVNULL, start_new_session=True)
+        if r.returncode != 74 or r.stderr != message:
+            print(f"FAIL {option} > /dev/full: status {r.returncode}, stderr {r.stderr!r}")
+            failures += 1
+    return failures
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -87,7 +102,8 @@ def main():
             print(f"FAIL {arguments!r}: status {r.returncode}, stdout {r.stdout!r}, stderr {r.stderr!r}")
             failures += 1
     failures += listing_to_a_full_disk(sys.argv[1])
-    print(f"{len(CASES)} argument lists and a full disk, {failures} failed")
+    failures += options_to_a_full_disk(sys.argv[1])
+    print(f"{len(CASES)} argument lists and the listing and options to a full disk, {failures} failed")
     return 1 if failures else 0
 
 
