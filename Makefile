@@ -58,8 +58,10 @@ dosbox: dos
 screenshots: build dos
 	tools/screenshot/make_screenshots.sh
 
-# dist/comtab-VERSION-dos.zip: the 8086 COMTAB.COM and COMTAB.TXT for DOS
-# users. Without Open Watcom there is no program to pack: one line says so.
+# dist/comtab-VERSION-dos.zip and dist/comtab-VERSION-360k.img, a 360 KB
+# floppy image: the 8086 COMTAB.COM and COMTAB.TXT for DOS users, dated by
+# the last commit. Without Open Watcom there is no program to pack: one line
+# says so.
 dist:
 	@cmake --preset default >/dev/null
 	@missing=$$(sed -n 's/^COMTAB_WATCOM_MISSING:INTERNAL=//p' build/default/CMakeCache.txt); \

@@ -36,19 +36,28 @@ if(COMTAB_WATCOM_FOUND)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/comtab/dos)
 endif()
 
-# `make dist`: the zip a DOS user downloads, packed by a Python script; only
-# that target needs Python. Its entries are dated by the source tree's last
-# commit, read by git when the target is built (tools/dist/release_date.py),
-# so that a rebuild of one commit gives the same bytes.
+# `make dist`: the zip a DOS user downloads, and a 360 KB floppy image with
+# the same two files for a PC (or an emulator) that takes a disk rather than
+# a download, labelled COMTAB. Both are written by Python scripts of ours;
+# only that target needs Python. Their files are dated by the source tree's
+# last commit, read by git when the target is built
+# (tools/dist/release_date.py), so that a rebuild of one commit gives the
+# same bytes.
 find_package(Python3 COMPONENTS Interpreter)
 set(COMTAB_PACK_ZIP ${CMAKE_SOURCE_DIR}/tools/dist/pack_zip.py)
 set(COMTAB_DIST_ZIP ${CMAKE_SOURCE_DIR}/dist/comtab-${PROJECT_VERSION}-dos.zip)
+set(COMTAB_MAKE_FLOPPY ${CMAKE_SOURCE_DIR}/tools/dist/make_floppy.py)
+set(COMTAB_DIST_FLOPPY ${CMAKE_SOURCE_DIR}/dist/comtab-${PROJECT_VERSION}-360k.img)
+set(COMTAB_FLOPPY_LABEL COMTAB)
 if(Python3_FOUND AND COMTAB_WATCOM_FOUND)
   add_custom_target(comtab_dist
     COMMAND Python3::Interpreter ${COMTAB_PACK_ZIP} --source ${CMAKE_SOURCE_DIR}
             ${COMTAB_DIST_ZIP} ${COMTAB_DOS_COM} ${COMTAB_RELEASE_DIR}/COMTAB.TXT
+    COMMAND Python3::Interpreter ${COMTAB_MAKE_FLOPPY} --source ${CMAKE_SOURCE_DIR} --label ${COMTAB_FLOPPY_LABEL}
+            ${COMTAB_DIST_FLOPPY} ${COMTAB_DOS_COM} ${COMTAB_RELEASE_DIR}/COMTAB.TXT
     DEPENDS comtab_dos comtab_dos_text_file
-    COMMENT "Packing ${COMTAB_DIST_ZIP}")
+    COMMENT "Packing ${COMTAB_DIST_ZIP} and ${COMTAB_DIST_FLOPPY}"
+    VERBATIM)
 else()
   if(NOT COMTAB_WATCOM_FOUND)
     set(dist_needs "make dist needs Open Watcom v2 for the 8086 COMTAB.COM: ${COMTAB_WATCOM_MISSING}")

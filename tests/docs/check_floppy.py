@@ -1,0 +1,294 @@
+#!/usr/bin/env python3
+"""Checks the 360 KB floppy image that `make dist` writes, made here into a
+scratch folder, read back by other hands than the writer's.
+
+  check_floppy.py mtools --com COMTAB.COM --text COMTAB.TXT --write make_floppy.py
+                         --source DIR --label COMTAB --version V --image-name NAME --out DIR
+  check_floppy.py dosbox ... --host-program comtab    (the same options)
+
+mtools: the image is written twice, a second apart and from fresh copies of
+the files, and must come out the same bytes; then mtools (minfo, mdir,
+mcopy) must read in it the geometry of a DOS 2.0 360 KB disk, the label,
+both files byte for byte with the last commit's date, and the free space
+that is left.
+
+dosbox: DOSBox mounts the image as drive A:, runs A:COMTAB.COM /? and
+copies both files back to its C: drive; the usage must be the host
+program's with CR LF ends, the copies the files, and DIR A: must list both
+with their sizes and dates and the free space.
+
+With --no-com REASON in place of --com (no 8086 COMTAB.COM was built), or
+without mtools, dosbox or git: exit 77, which CTest counts as skipped.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from commit_date import NoGit, epoch, expected_date
+
+SKIPPED = 77
+
+# The disk as DOS 2.0 formats a double-sided 5.25" 360 KB floppy.
+SECTOR_BYTES = 512
+SECTORS = 720
+GEOMETRY = {
+    "sector size": "512 bytes",
+    "cluster size": "2 sectors",
+    "reserved (boot) sectors": "1",
+    "fats": "2",
+    "max available root directory slots": "112",
+    "small size": "720 sectors",
+    "media descriptor byte": "0xfd",
+    "sectors per fat": "2",
+    "sectors per track": "9",
+    "heads": "2",
+    "hidden sectors": "0",
+}
+CLUSTER_BYTES = 2 * SECTOR_BYTES
+# Boot sector, two FATs of 2 sectors, 112 entries of 32 bytes, the rest
+# clusters.
+DATA_CLUSTERS = (SECTORS - 1 - 2 * 2 - 112 * 32 // SECTOR_BYTES) // 2
+
+
+def free_bytes(files):
+    used = sum(-(-len(data) // CLUSTER_BYTES) for data in files.values())
+    return (DATA_CLUSTERS - used) * CLUSTER_BYTES
+
+
+def write_image(options, image, stage):
+    """Writes the image from copies of the files, made just now, so that
+    their own dates are new."""
+    os.makedirs(stage, exist_ok=True)
+    copies = []
+    for source in (options.com, options.text):
+        copy = os.path.join(stage, os.path.basename(source))
+        shutil.copyfile(source, copy)
+        copies.append(copy)
+    done = subprocess.run([sys.executable, options.write, "--source", options.source, "--label", options.label,
+                           image, *copies], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise SystemExit(f"writing the image failed: {done.stdout}{done.stderr}")
+    with open(image, "rb") as f:
+        return f.read()
+
+
+def mtools_env(folder):
+    """No configuration of the machine's, and local time as UTC, which is
+    how the release's dates are written."""
+    empty = os.path.join(folder, "mtoolsrc")
+    open(empty, "w").close()
+    return dict(os.environ, MTOOLSRC=empty, HOME=folder, TZ="UTC0", LC_ALL="C")
+
+
+def mtool(env, *command):
+    done = subprocess.run(list(command), capture_output=True, text=True, env=env)
+    if done.returncode != 0:
+        raise SystemExit(f"{' '.join(command)}: exit {done.returncode}\n{done.stdout}{done.stderr}")
+    return done.stdout
+
+
+def mtools_problems(options, files, date):
+    problems = []
+    os.makedirs(options.out, exist_ok=True)
+    first = os.path.join(options.out, "first", options.image_name)
+    second = os.path.join(options.out, "second", options.image_name)
+    first_bytes = write_image(options, first, os.path.join(options.out, "stage1"))
+    time.sleep(1.1)
+    if first_bytes != write_image(options, second, os.path.join(options.out, "stage2")):
+        problems.append("writing the same files twice gave different images")
+    if len(first_bytes) != SECTORS * SECTOR_BYTES:
+        problems.append(f"the image is {len(first_bytes)} bytes, not {SECTORS * SECTOR_BYTES}")
+    if first_bytes[510:512] != b"\x55\xAA":
+        problems.append("the boot sector does not end with 55h AAh")
+    if first_bytes[512:1536] != first_bytes[1536:2560]:
+        problems.append("the two FATs differ")
+
+    env = mtools_env(options.out)
+    info = mtool(env, "minfo", "-i", first, "::")
+    for field, value in GEOMETRY.items():
+        found = re.search(rf"^{re.escape(field)}: (.*)$", info, re.M)
+        if not found or found.group(1).strip() != value:
+            problems.append(f"minfo: {field} is {found.group(1) if found else 'missing'}, not {value}")
+    label = options.label.ljust(11)
+    if f'disk label="{label}"' not in info:
+        problems.append(f"minfo: the boot sector's label is not {label!r}")
+    if 'disk type="FAT12   "' not in info:
+        problems.append("minfo: the boot sector does not say FAT12")
+
+    listing = mtool(env, "mdir", "-i", first, "::")
+    if not re.search(rf"^ Volume in drive : is {re.escape(options.label)} *$", listing, re.M):
+        problems.append(f"mdir: the volume label is not {options.label}")
+    # mdir gives the minute, not the second: mcopy -m below gives that.
+    when = "%04d-%02d-%02d %d:%02d" % date[:5]
+    found = [(f"{base}.{extension}", int(size), f"{day} {clock}") for base, extension, size, day, clock
+             in re.findall(r"^(\S+) +(\S+) +(\d+) (\d{4}-\d\d-\d\d) +(\d+:\d\d)", listing, re.M)]
+    expected = [(name, len(data), when) for name, data in files.items()]
+    if found != expected:
+        problems.append(f"mdir lists {found}, not {expected}")
+    free = re.search(r"^ *([\d ]+) bytes free", listing, re.M)
+    if not free or int(free.group(1).replace(" ", "")) != free_bytes(files):
+        problems.append(f"mdir: free space {free.group(1) if free else 'missing'}, not {free_bytes(files)} bytes")
+
+    back = os.path.join(options.out, "read-back")
+    shutil.rmtree(back, ignore_errors=True)
+    os.makedirs(back)
+    for name, data in files.items():
+        copy = os.path.join(back, name)
+        mtool(env, "mcopy", "-n", "-m", "-i", first, f"::{name}", copy)   # -m: the entry's date on the copy
+        with open(copy, "rb") as f:
+            if f.read() != data:
+                problems.append(f"{name} on the image differs from the built one")
+        if int(os.stat(copy).st_mtime) != epoch(date):
+            problems.append(f"{name} is dated {time.strftime('%Y-%m-%d %H:%M:%S', time.gmtime(os.stat(copy).st_mtime))}"
+                            " UTC on the image, not %04d-%02d-%02d %02d:%02d:%02d" % date)
+    print(listing.rstrip())
+    return problems
+
+
+DOSBOX_CONFIG = """[sdl]
+fullscreen=false
+output=surface
+waitonerror=false
+autolock=false
+[dosbox]
+machine=svga_s3
+memsize=16
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+[autoexec]
+@echo off
+mount c "{folder}"
+imgmount a "{image}" -t floppy
+a:
+COMTAB.COM /? > C:\\USAGE.TXT
+IF NOT ERRORLEVEL 1 ECHO 0> C:\\LEVEL.TXT
+COPY A:\\COMTAB.COM C:\\COM.BIN
+COPY A:\\COMTAB.TXT C:\\TXT.BIN
+DIR A:\\ > C:\\DIR.TXT
+exit
+"""
+
+
+def read_dos_file(folder, name):
+    path = next((os.path.join(folder, n) for n in os.listdir(folder) if n.upper() == name), None)
+    if path is None:
+        return None
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def dosbox_problems(options, files, date, dosbox):
+    problems = []
+    os.makedirs(options.out, exist_ok=True)
+    image = os.path.join(options.out, options.image_name)
+    write_image(options, image, os.path.join(options.out, "stage"))
+    usage = subprocess.run([options.host_program, "/?"], capture_output=True).stdout.replace(b"\n", b"\r\n")
+    folder = tempfile.mkdtemp(prefix="comtab-floppy-")
+    try:
+        config = os.path.join(folder, "dosbox.conf")
+        with open(config, "w") as f:
+            f.write(DOSBOX_CONFIG.format(folder=folder, image=os.path.abspath(image)))
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=folder)
+        try:
+            done = subprocess.run([dosbox, "-conf", config], cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
+            log = done.stdout.decode("utf-8", "replace")
+        except subprocess.TimeoutExpired:
+            return ["DOSBox did not finish within 60 s"]
+        written = read_dos_file(folder, "USAGE.TXT")
+        if written is None:
+            problems.append(f"COMTAB.COM /? wrote nothing from A: (was the image mounted?)\n{log}")
+        elif written != usage:
+            problems.append(f"A:COMTAB.COM /? wrote {written!r}, not {usage!r}")
+        # DOSBox makes the file of a line's redirection before its IF is
+        # weighed: the text in it tells.
+        if (read_dos_file(folder, "LEVEL.TXT") or b"").strip() != b"0":
+            problems.append("A:COMTAB.COM /? ended with an ERRORLEVEL other than 0")
+        for copy, name in (("COM.BIN", "COMTAB.COM"), ("TXT.BIN", "COMTAB.TXT")):
+            if read_dos_file(folder, copy) != files[name]:
+                problems.append(f"COPY A:\\{name} gave other bytes than the built one")
+        listing = (read_dos_file(folder, "DIR.TXT") or b"").decode("cp437")
+        year, month, day, hour, minute = date[:5]
+        # DOSBox writes the date in its country's order, day or month first.
+        dates = {f"{month:02d}-{day:02d}-{year}", f"{day:02d}-{month:02d}-{year}"}
+        for name, data in files.items():
+            base, extension = name.split(".")
+            line = re.search(rf"^{base} +{extension} +([\d,.]+) +(\S+) +(\d+):(\d\d)", listing, re.M)
+            if not line:
+                problems.append(f"DIR A:\\ does not list {name}:\n{listing}")
+                continue
+            if int(re.sub(r"[,.]", "", line.group(1))) != len(data):
+                problems.append(f"DIR A:\\ gives {name} {line.group(1)} bytes, not {len(data)}")
+            if line.group(2) not in dates or (int(line.group(3)), int(line.group(4))) != (hour, minute):
+                problems.append(f"DIR A:\\ dates {name} {line.group(2)} {line.group(3)}:{line.group(4)}, "
+                                f"not {year}-{month:02d}-{day:02d} {hour}:{minute:02d}")
+        free = re.search(r"([\d,.]+) Bytes free", listing)
+        if not free or int(re.sub(r"[,.]", "", free.group(1))) != free_bytes(files):
+            problems.append(f"DIR A:\\ gives {free.group(1) if free else 'no'} bytes free, not {free_bytes(files)}")
+        print(listing.rstrip())
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("reader", choices=("mtools", "dosbox"))
+    for option in ("--text", "--write", "--source", "--label", "--version", "--image-name", "--out"):
+        parser.add_argument(option, required=True)
+    parser.add_argument("--host-program", help="comtab, whose /? the DOS program's must match (dosbox)")
+    program = parser.add_mutually_exclusive_group(required=True)
+    program.add_argument("--com")
+    program.add_argument("--no-com", nargs="+", metavar="REASON")
+    options = parser.parse_args()
+    if options.no_com:
+        print("skipped: the floppy image, which needs the 8086 COMTAB.COM: " + " ".join(options.no_com))
+        return SKIPPED
+    if options.reader == "mtools":
+        missing = [tool for tool in ("minfo", "mdir", "mcopy") if shutil.which(tool) is None]
+        if missing:
+            print(f"skipped: {' '.join(missing)} not found: mtools (Debian package mtools) is not installed; "
+                  "make test installs it (.ci/install-deps)")
+            return SKIPPED
+    else:
+        dosbox = shutil.which("dosbox")
+        if dosbox is None:
+            print("skipped: dosbox (Debian package dosbox) is not installed; make test installs it (.ci/install-deps)")
+            return SKIPPED
+        if not options.host_program:
+            parser.error("dosbox needs --host-program")
+    try:
+        date, whence = expected_date(options.source)
+    except NoGit as error:
+        print(f"skipped: the image's dates need the last commit's: {error}")
+        return SKIPPED
+
+    problems = []
+    expected_name = f"comtab-{options.version}-360k.img"
+    if options.image_name != expected_name:
+        problems.append(f"the image is named {options.image_name}, not {expected_name}")
+    files = {}
+    for path in (options.com, options.text):
+        with open(path, "rb") as f:
+            files[os.path.basename(path)] = f.read()
+    print("files must be dated %04d-%02d-%02d %02d:%02d:%02d UTC: " % date + whence)
+    if options.reader == "mtools":
+        problems += mtools_problems(options, files, date)
+    else:
+        problems += dosbox_problems(options, files, date, dosbox)
+    for problem in problems:
+        print(problem)
+    print(f"floppy image ({options.reader}): {len(problems)} problem(s)")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
