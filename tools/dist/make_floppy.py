@@ -194,9 +194,9 @@ def main():
             files.append((os.path.basename(path), f.read()))
     image = floppy_image(options.label, files, date_time)
     os.makedirs(os.path.dirname(os.path.abspath(options.out)), exist_ok=True)
-    with open(options.out + ".part", "wb") as f:
+    with open(options.out + ".tmp", "wb") as f:
         f.write(image)
-    os.replace(options.out + ".part", options.out)
+    os.replace(options.out + ".tmp", options.out)
     print(f"wrote {options.out}, dated %04d-%02d-%02d %02d:%02d (%s)" % (*date_time[:5], found))
     return 0
 

@@ -23,7 +23,7 @@ def main():
     options = parser.parse_args()
     date_time, found = release_time(options.source)
     os.makedirs(os.path.dirname(os.path.abspath(options.out)), exist_ok=True)
-    with zipfile.ZipFile(options.out + ".part", "w") as archive:
+    with zipfile.ZipFile(options.out + ".tmp", "w") as archive:
         for path in options.files:
             # zip keeps DOS's two-second grain: zipfile drops an odd second.
             entry = zipfile.ZipInfo(os.path.basename(path), date_time=date_time)
@@ -32,7 +32,7 @@ def main():
             entry.external_attr = 0o100644 << 16
             with open(path, "rb") as f:
                 archive.writestr(entry, f.read(), compresslevel=9)
-    os.replace(options.out + ".part", options.out)
+    os.replace(options.out + ".tmp", options.out)
     print(f"wrote {options.out}, dated %04d-%02d-%02d %02d:%02d (%s)" % (*date_time[:5], found))
     return 0
 
