@@ -80,3 +80,6 @@ add_custom_command(OUTPUT CONCHECK.COM CONCHECK.map
   DEPENDS ${concheck_objects} ${CMAKE_SOURCE_DIR}/main/dos/com.lnk ${CMAKE_SOURCE_DIR}/cmake/no-static-constructors.cmake
   COMMENT "Linking CONCHECK.COM for the 8086" VERBATIM)
 add_custom_target(concheck_com ALL DEPENDS CONCHECK.COM)
+# COMTAB.COM's rules make crt0.obj and console_pc.obj; run after them, so
+# that the two targets never write one object at once.
+add_dependencies(concheck_com comtab_com)
