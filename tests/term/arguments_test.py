@@ -10,6 +10,8 @@ status.
 """
 
 import os
+import pty
+import select
 import subprocess
 import sys
 
@@ -87,6 +89,41 @@ def options_to_a_full_disk(comtab):
     return failures
 
 
+PRETEND = b"comtab: this build lists a pretend table held for the run, not this machine's"
+
+
+def pretend_table_said_to_a_person(comtab):
+    """With standard error on a terminal, a listing is preceded there by one
+    line saying the table is a pretend one; the listing itself stays the DOS
+    program's. Piped, and for the usage or a refused line, nothing is added."""
+    failures = 0
+    for arguments, said in [(["/L"], True), (["/F", "/Q"], False), (["/?"], False), (["/X"], False)]:
+        leader, follower = pty.openpty()
+        try:
+            r = subprocess.run([comtab, *arguments], stdout=subprocess.PIPE, stderr=follower, timeout=10,
+                               stdin=subprocess.DEVNULL, start_new_session=True)
+            os.close(follower)
+            follower = -1
+            err = b""
+            while select.select([leader], [], [], 0.5)[0]:
+                try:
+                    chunk = os.read(leader, 4096)
+                except OSError:
+                    break
+                if not chunk:
+                    break
+                err += chunk
+        finally:
+            if follower != -1:
+                os.close(follower)
+            os.close(leader)
+        lines = err.replace(b"\r\n", b"\n").split(b"\n")
+        if (lines[0] == PRETEND) != said or (said and r.stdout != POWER_ON.encode()):
+            print(f"FAIL {arguments!r} with stderr on a terminal: stderr {err!r}, stdout {r.stdout!r}")
+            failures += 1
+    return failures
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -103,7 +140,9 @@ def main():
             failures += 1
     failures += listing_to_a_full_disk(sys.argv[1])
     failures += options_to_a_full_disk(sys.argv[1])
-    print(f"{len(CASES)} argument lists and the listing and options to a full disk, {failures} failed")
+    failures += pretend_table_said_to_a_person(sys.argv[1])
+    print(f"{len(CASES)} argument lists, the listing and options to a full disk and the pretend table's "
+          f"notice, {failures} failed")
     return 1 if failures else 0
 
 
