@@ -39,46 +39,47 @@ endforeach()
 # then never finds; every object depends on every header of the program.
 file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/console/*.h ${CMAKE_SOURCE_DIR}/console/pc/*.h
      ${CMAKE_SOURCE_DIR}/base/*.h ${CMAKE_SOURCE_DIR}/kit/*.h ${CMAKE_SOURCE_DIR}/ports/*.h ${CMAKE_SOURCE_DIR}/main/*.h)
-foreach(source IN LISTS com_sources)
-  get_filename_component(name ${source} NAME_WE)
-  add_custom_command(OUTPUT ${name}.obj
-    COMMAND ${bin}/wpp ${wpp_flags} -fo=${name}.obj ${CMAKE_SOURCE_DIR}/${source}
-    DEPENDS ${CMAKE_SOURCE_DIR}/${source} ${headers} ${CMAKE_SOURCE_DIR}/main/dos/watcom_pragmas.h
-    COMMENT "Compiling ${source} for the 8086" VERBATIM)
-  list(APPEND objects ${CMAKE_CURRENT_BINARY_DIR}/${name}.obj)
-endforeach()
+# Compiles each source to an object beside it (its name without the
+# folder) and appends the object to the list in variable out. EXTRA names
+# headers beyond the program's own that the sources read.
+function(add_wpp_objects out)
+  cmake_parse_arguments(arg "" "" "SOURCES;EXTRA" ${ARGN})
+  set(list ${${out}})
+  foreach(source IN LISTS arg_SOURCES)
+    get_filename_component(name ${source} NAME_WE)
+    add_custom_command(OUTPUT ${name}.obj
+      COMMAND ${bin}/wpp ${wpp_flags} -fo=${name}.obj ${CMAKE_SOURCE_DIR}/${source}
+      DEPENDS ${CMAKE_SOURCE_DIR}/${source} ${headers} ${CMAKE_SOURCE_DIR}/main/dos/watcom_pragmas.h ${arg_EXTRA}
+      COMMENT "Compiling ${source} for the 8086" VERBATIM)
+    list(APPEND list ${CMAKE_CURRENT_BINARY_DIR}/${name}.obj)
+  endforeach()
+  set(${out} ${list} PARENT_SCOPE)
+endfunction()
 
-list(JOIN objects "," object_list)
-add_custom_command(OUTPUT COMTAB.COM COMTAB.map
-  COMMAND ${bin}/wlink @${CMAKE_SOURCE_DIR}/main/dos/com.lnk name COMTAB.COM option map=COMTAB.map
-          file ${object_list}
-  COMMAND ${CMAKE_COMMAND} -DMAP=COMTAB.map -DCOM=COMTAB.COM -P ${CMAKE_SOURCE_DIR}/cmake/no-static-constructors.cmake
-  DEPENDS ${objects} ${CMAKE_SOURCE_DIR}/main/dos/com.lnk ${CMAKE_SOURCE_DIR}/cmake/no-static-constructors.cmake
-  COMMENT "Linking COMTAB.COM for the 8086" VERBATIM)
+# Links NAME.COM and NAME.map from the objects, the first laying out the
+# segments, and fails the link should a module ask for a constructor.
+function(add_com_link name)
+  list(JOIN ARGN "," object_list)
+  add_custom_command(OUTPUT ${name}.COM ${name}.map
+    COMMAND ${bin}/wlink @${CMAKE_SOURCE_DIR}/main/dos/com.lnk name ${name}.COM option map=${name}.map
+            file ${object_list}
+    COMMAND ${CMAKE_COMMAND} -DMAP=${name}.map -DCOM=${name}.COM -P ${CMAKE_SOURCE_DIR}/cmake/no-static-constructors.cmake
+    DEPENDS ${ARGN} ${CMAKE_SOURCE_DIR}/main/dos/com.lnk ${CMAKE_SOURCE_DIR}/cmake/no-static-constructors.cmake
+    COMMENT "Linking ${name}.COM for the 8086" VERBATIM)
+endfunction()
+
+add_wpp_objects(objects SOURCES ${com_sources})
+add_com_link(COMTAB ${objects})
 add_custom_target(comtab_com ALL DEPENDS COMTAB.COM)
 
 # CONCHECK.COM, the test program of the PC console's edges: COMTAB.COM's
 # own objects of the start-up and the PC console, under a driver that
 # performs a console script, compiled and linked as COMTAB.COM is.
 set(concheck_objects ${CMAKE_CURRENT_BINARY_DIR}/crt0.obj ${CMAKE_CURRENT_BINARY_DIR}/console_pc.obj)
-foreach(source tests/dos/concheck/concheck_main.cpp tests/support/console_script.cpp)
-  get_filename_component(name ${source} NAME_WE)
-  add_custom_command(OUTPUT ${name}.obj
-    COMMAND ${bin}/wpp ${wpp_flags} -fo=${name}.obj ${CMAKE_SOURCE_DIR}/${source}
-    DEPENDS ${CMAKE_SOURCE_DIR}/${source} ${headers} ${CMAKE_SOURCE_DIR}/main/dos/watcom_pragmas.h
-            ${CMAKE_SOURCE_DIR}/tests/support/console_script.h
-            ${CMAKE_SOURCE_DIR}/tests/dos/concheck/script_file_watcom.h
-    COMMENT "Compiling ${source} for the 8086" VERBATIM)
-  list(APPEND concheck_objects ${CMAKE_CURRENT_BINARY_DIR}/${name}.obj)
-endforeach()
-list(JOIN concheck_objects "," concheck_object_list)
-add_custom_command(OUTPUT CONCHECK.COM CONCHECK.map
-  COMMAND ${bin}/wlink @${CMAKE_SOURCE_DIR}/main/dos/com.lnk name CONCHECK.COM option map=CONCHECK.map
-          file ${concheck_object_list}
-  COMMAND ${CMAKE_COMMAND} -DMAP=CONCHECK.map -DCOM=CONCHECK.COM
-          -P ${CMAKE_SOURCE_DIR}/cmake/no-static-constructors.cmake
-  DEPENDS ${concheck_objects} ${CMAKE_SOURCE_DIR}/main/dos/com.lnk ${CMAKE_SOURCE_DIR}/cmake/no-static-constructors.cmake
-  COMMENT "Linking CONCHECK.COM for the 8086" VERBATIM)
+add_wpp_objects(concheck_objects
+  SOURCES tests/dos/concheck/concheck_main.cpp tests/support/console_script.cpp
+  EXTRA ${CMAKE_SOURCE_DIR}/tests/support/console_script.h ${CMAKE_SOURCE_DIR}/tests/dos/concheck/script_file_watcom.h)
+add_com_link(CONCHECK ${concheck_objects})
 add_custom_target(concheck_com ALL DEPENDS CONCHECK.COM)
 # COMTAB.COM's rules make crt0.obj and console_pc.obj; run after them, so
 # that the two targets never write one object at once.
