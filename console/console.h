@@ -37,5 +37,6 @@ void Beep();
 // place, so that the 8086 build copies no text.
 void PollKey(Text& key);
 
-// Ends the process with exit status 0, leaving screen, colour and cursor.
+// Ends the process with exit status 0, leaving screen and colour; the cursor
+// shape goes back to the one the program found, so that the prompt has one.
 NO_RETURN void EndProgram();

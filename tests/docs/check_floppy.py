@@ -32,6 +32,11 @@ import time
 
 from commit_date import NoGit, epoch, expected_date
 
+# A file DOSBox wrote, found as the DOSBox driver finds one (DOS may have
+# upper-cased its name).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "dos"))
+from run_dosbox import read_dos_file  # noqa: E402
+
 SKIPPED = 77
 
 # The disk as DOS 2.0 formats a double-sided 5.25" 360 KB floppy.
@@ -175,14 +180,6 @@ COPY A:\\COMTAB.TXT C:\\TXT.BIN
 DIR A:\\ > C:\\DIR.TXT
 exit
 """
-
-
-def read_dos_file(folder, name):
-    path = next((os.path.join(folder, n) for n in os.listdir(folder) if n.upper() == name), None)
-    if path is None:
-        return None
-    with open(path, "rb") as f:
-        return f.read()
 
 
 def dosbox_problems(options, files, date, dosbox):
