@@ -21,10 +21,10 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 import zipfile
 
 from commit_date import TREE_WITHOUT_HISTORY, NoGit, expected_date
+from written_twice import write_twice
 
 MAX_COLUMNS = 78
 
@@ -82,12 +82,9 @@ def zip_problems(options, date, whence):
     expected_name = f"comtab-{options.version}-dos.zip"
     if options.zip_name != expected_name:
         problems.append(f"the zip is named {options.zip_name}, not {expected_name}")
-    os.makedirs(options.out, exist_ok=True)
-    first = os.path.join(options.out, "first", options.zip_name)
-    second = os.path.join(options.out, "second", options.zip_name)
-    first_bytes = pack(options, first, os.path.join(options.out, "stage1"))
-    time.sleep(1.1)
-    if first_bytes != pack(options, second, os.path.join(options.out, "stage2")):
+    first, first_bytes, same = write_twice(options.out, options.zip_name,
+                                           lambda zip_path, stage: pack(options, zip_path, stage))
+    if not same:
         problems.append("packing the same files twice gave different zips")
     with zipfile.ZipFile(first) as archive:
         names = archive.namelist()

@@ -31,6 +31,7 @@ import tempfile
 import time
 
 from commit_date import NoGit, epoch, expected_date
+from written_twice import write_twice
 
 # A file DOSBox wrote, found as the DOSBox driver finds one (DOS may have
 # upper-cased its name).
@@ -100,12 +101,9 @@ def mtool(env, *command):
 
 def mtools_problems(options, files, date):
     problems = []
-    os.makedirs(options.out, exist_ok=True)
-    first = os.path.join(options.out, "first", options.image_name)
-    second = os.path.join(options.out, "second", options.image_name)
-    first_bytes = write_image(options, first, os.path.join(options.out, "stage1"))
-    time.sleep(1.1)
-    if first_bytes != write_image(options, second, os.path.join(options.out, "stage2")):
+    first, first_bytes, same = write_twice(options.out, options.image_name,
+                                           lambda image, stage: write_image(options, image, stage))
+    if not same:
         problems.append("writing the same files twice gave different images")
     if len(first_bytes) != SECTORS * SECTOR_BYTES:
         problems.append(f"the image is {len(first_bytes)} bytes, not {SECTORS * SECTOR_BYTES}")

@@ -46,7 +46,7 @@ void DivideByZero()
 
 void Abort() { std::abort(); }
 
-// A terminal in the shell's usual modes, 80x25.
+// A terminal in the shell's usual modes.
 termios CookedModes()
 {
     termios modes {};
@@ -60,6 +60,18 @@ termios CookedModes()
     cfsetispeed(&modes, B38400);
     cfsetospeed(&modes, B38400);
     return modes;
+}
+
+// A child on a new pseudo-terminal in those modes, rows by 80; master gets
+// the terminal's other end. As forkpty: the child sees 0, the parent its pid.
+pid_t ForkOnTerminal(unsigned short rows, int& master)
+{
+    termios cooked = CookedModes();
+    winsize size {};
+    size.ws_row = rows;
+    size.ws_col = 80;
+    master = -1;
+    return forkpty(&master, nullptr, &cooked, &size);
 }
 
 // Takes the terminal as comtab does, then faults.
@@ -155,12 +167,9 @@ TEST(CrashSignal, RestoresTheTerminalAndEndsByItsSignalOnce)
         {"abort", Abort, SIGABRT},
     };
     for (const Case& c : cases) {
-        termios cooked = CookedModes();
-        winsize size {};
-        size.ws_row = 25;
-        size.ws_col = 80;
+        const termios cooked = CookedModes();   // the modes the child must leave
         int master = -1;
-        const pid_t child = forkpty(&master, nullptr, &cooked, &size);
+        const pid_t child = ForkOnTerminal(25, master);
         ASSERT_GE(child, 0) << std::strerror(errno);
         if (child == 0)
             RunChild(c.make);
@@ -194,12 +203,9 @@ TEST(SignalMidFrame, LeavesTheTerminalInAscii)
     const Case cases[] = {{SIGTERM, 25}, {SIGHUP, 24}, {SIGINT, 25}, {SIGQUIT, 24}, {SIGTSTP, 25}, {SIGTSTP, 24}};
     for (const Case& c : cases) {
         const std::string what = std::string(strsignal(c.signo)) + " on " + std::to_string(c.rows) + " rows";
-        termios cooked = CookedModes();
-        winsize size {};
-        size.ws_row = static_cast<unsigned short>(c.rows);
-        size.ws_col = 80;
+        const termios cooked = CookedModes();   // the modes the child must leave
         int master = -1;
-        const pid_t child = forkpty(&master, nullptr, &cooked, &size);
+        const pid_t child = ForkOnTerminal(static_cast<unsigned short>(c.rows), master);
         ASSERT_GE(child, 0) << std::strerror(errno);
         if (child == 0)
             RunChildMidFrame(c.rows);
