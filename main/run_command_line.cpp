@@ -5,6 +5,7 @@
 #include "main/error_line.h"
 #include "main/slot_listing.h"
 #include "main/stream_lines.h"
+#include "main/usage.h"
 #include "ports/equipment.h"
 #include "ports/slot_changes.h"
 #include "ports/uart_probe.h"
@@ -22,21 +23,6 @@ const std::uint16_t MaxMessageLength = 200;
 // The line on its way out, at module level: on the stack it would cost the
 // 8086 build a frame and a constructor call.
 Text OutputLine;
-
-const char UsageLine[] = "Usage: comtab [/L] [/F] [/P] [/E] [COMn=address ...] [/Q]";
-const char SwitchesLine[] = "/L list, /F fill, /P probe UARTs, /E equipment word, COMn=0 empties, /Q quiet";
-
-void WriteOutputLine(const char* literal)
-{
-    Assign(OutputLine, literal);
-    WriteStreamLine(StandardOutput, OutputLine);
-}
-
-void WriteUsage()
-{
-    WriteOutputLine(UsageLine);
-    WriteOutputLine(SwitchesLine);
-}
 
 // The reason, then the argument as typed, control bytes in caret form (^A,
 // ^?) so that the message stays one line; a long one is cut short, to leave
@@ -71,7 +57,7 @@ std::uint8_t RunCommandLine(const CommandTail& tail)
     }
     OutputFailure = request.help ? CannotWriteUsage : CannotWriteListing;
     if (request.help) {
-        WriteUsage();
+        WriteUsage(OutputLine);
         return 0;
     }
     std::uint16_t writtenSlots;

@@ -113,7 +113,7 @@ void CheckValid(const Model& model, const Table& before, int status, const std::
     if (status == 255 || !CapturedErrors.empty())
         Fault("a valid line was refused", tail);
     if (model.help) {
-        if (HostPortTable != before || status != 0 || CapturedOutput.find("Usage: comtab") != 0)
+        if (HostPortTable != before || status != 0 || CapturedOutput.find("Usage: COMTAB") != 0)
             Fault("/? did more or less than show the usage", tail);
         return;
     }

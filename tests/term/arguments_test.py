@@ -18,8 +18,27 @@ import sys
 POWER_ON = "COM1 3F8\nCOM2 2F8\nCOM3 none\nCOM4 none\n"
 FILLED = "COM1 3F8\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n"
 NO_TERMINAL = "no controlling terminal"
-USAGE = ("Usage: comtab [/L] [/F] [/P] [/E] [COMn=address ...] [/Q]\n"
-         "/L list, /F fill, /P probe UARTs, /E equipment word, COMn=0 empties, /Q quiet\n")
+USAGE = """\
+Usage: COMTAB [/L] [/F] [/P] [/E] [/Q] [COMn=address ...]
+COMTAB alone is the full-screen program: it shows the BIOS table of COM1 to
+COM4 and asks about each empty slot. With arguments it runs unattended:
+  /L            list the table: each slot's address, or none
+  /F            fill each empty slot with its usual address
+  COMn=address  set slot n (1 to 4) to 1 to 4 hex digits, e.g. COM3=3E8
+  COMn=0        empty slot n
+  /P            probe each address; /F /P fills only where a UART answers
+  /E            set the equipment word's count of serial ports to the table's
+  /Q            list nothing (with /F, /E or COMn=)
+  /?            this text (so do /H and /HELP)
+/F, /E and COMn= list the table after writing it; nothing is written unless
+the whole line is good. Usual addresses: COM1 3F8, COM2 2F8, COM3 3E8,
+COM4 2E8. Switches take / or - in either case.
+ERRORLEVEL:
+  0 to 4        the number of slots /F filled (0 without /F)
+  255           a bad command line, which changes nothing
+In AUTOEXEC.BAT, to fill the slots where a UART answers, quietly:
+  COMTAB /F /P /E /Q
+"""
 
 # (arguments, status, stdout, stderr); a stderr of NO_TERMINAL stands for the
 # full-screen program, which finds no terminal here.
@@ -53,6 +72,8 @@ CASES = [
     (["-H"], 0, USAGE, ""),
     (["/help"], 0, USAGE, ""),
     (["-HELP"], 0, USAGE, ""),
+    (["-h"], 0, USAGE, ""),
+    (["-help"], 0, USAGE, ""),
     (["/helpx"], 255, "", "comtab: unknown switch: /helpx (COMTAB /? lists them)\n"),
     # Blank arguments are no arguments: the full-screen program.
     ([""], 69, "", NO_TERMINAL),

@@ -150,10 +150,54 @@ TEST(CommandLine, HelpShowsTheSwitchesAndWritesNothing)
         ClearCapturedStreams();
         EXPECT_EQ(RunCommandLine(TailOf(tail)), 0) << tail;
         EXPECT_EQ(HostPortTable, PowerOn) << tail;
-        for (const char* needed : {"Usage: comtab", "/L", "/F", "COMn=", "/Q"})
-            EXPECT_NE(CapturedOutput.find(needed), std::string::npos) << tail << " lacks " << needed;
+        EXPECT_EQ(CapturedOutput.rfind("Usage: COMTAB ", 0), 0u) << tail;
         EXPECT_EQ(CapturedErrors, "") << tail;
     }
+}
+
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+bool HasLineStarting(const std::vector<std::string>& lines, const std::string& start)
+{
+    for (const std::string& line : lines)
+        if (line.rfind(start, 0) == 0)
+            return true;
+    return false;
+}
+
+// One DOS screen holds it with the prompt after it: at most 22 lines, none
+// reaching column 80, where the cursor would wrap and leave a blank line.
+// Each switch and form has a line of its own, starting with it.
+TEST(CommandLine, UsageFitsOneScreenAndGivesALineToEachSwitch)
+{
+    HostPortTable = PowerOn;
+    ClearCapturedStreams();
+    ASSERT_EQ(RunCommandLine(TailOf("/?")), 0);
+    ASSERT_FALSE(CapturedOutput.empty());
+    EXPECT_EQ(CapturedOutput.back(), '\n') << "the last line is ended too";
+    const std::vector<std::string> lines = LinesOf(CapturedOutput);
+    EXPECT_LE(lines.size(), 22u);
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), 79u) << line;
+        EXPECT_EQ(line.find_first_of("\r\t"), std::string::npos) << line;
+        EXPECT_TRUE(line.empty() || line.back() != ' ') << "trailing blanks: " << line;
+    }
+    for (const char* start : {"  /L ", "  /F ", "  /P ", "  /E ", "  /Q ", "  /? ", "  COMn=address ", "  COMn=0 ",
+                              "  0 to 4 ", "  255 ", "  COMTAB /F /P /E /Q"})
+        EXPECT_TRUE(HasLineStarting(lines, start)) << "no line starts with '" << start << "'";
+    EXPECT_TRUE(HasLineStarting(lines, "COMTAB alone is the full-screen program"));
+    EXPECT_NE(CapturedOutput.find("hex digits"), std::string::npos);
+    EXPECT_NE(CapturedOutput.find("ERRORLEVEL"), std::string::npos);
+    EXPECT_NE(CapturedOutput.find("AUTOEXEC.BAT"), std::string::npos);
 }
 
 TEST(CommandLine, BadLinesNameTheArgumentAndWriteNothing)
