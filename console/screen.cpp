@@ -3,6 +3,7 @@
 #include "console/screen.h"
 
 #include "console/console.h"
+#include "console/monochrome_palette.h"
 
 PcScreen EmulatedScreen;
 
@@ -74,6 +75,7 @@ void ResetScreen(PcScreen& screen)
         for (auto& cell : line)
             cell = Cell{Blank, PowerOnAttribute};
     screen.attribute = PowerOnAttribute;
+    screen.mode = PowerOnMode;
     screen.row = 1;
     screen.column = 1;
     screen.cursorStart = 6;
@@ -88,7 +90,9 @@ void SetTextColour(std::int16_t foreground, std::int16_t background)
     int attribute = (foreground & 15) | ((background & 7) << 4);
     if (foreground & 16)
         attribute |= 0x80;
-    EmulatedScreen.attribute = static_cast<unsigned char>(attribute);
+    // As the PC console does: the colour is turned when it is set.
+    const auto set = static_cast<std::uint8_t>(attribute);
+    EmulatedScreen.attribute = UsesMonochromePalette(EmulatedScreen.mode) ? MonochromeAttribute(set) : set;
 }
 
 void MoveCursor(std::int16_t row, std::int16_t column)

@@ -18,6 +18,7 @@ struct PcScreen {
     static constexpr int Columns = 80;
     Cell cells[Rows][Columns];
     unsigned char attribute;     // the current TextAttribute
+    unsigned char mode;          // the video mode the program found; 7 and 2 take the monochrome palette
     std::int16_t row;            // cursor, 1-based; may be set off the grid
     std::int16_t column;
     unsigned char cursorStart;   // scan lines; bit 0x20 of the start hides it
@@ -29,8 +30,12 @@ struct PcScreen {
 
 extern PcScreen EmulatedScreen;
 
+// The colour text mode, 80 columns, which a PC with a colour card boots in.
+constexpr unsigned char PowerOnMode = 3;
+
 // As a PC in text mode 3 shows it after boot: grey-on-black blanks, the
-// cursor at 1,1 with the usual underline shape, attribute 0x07.
+// cursor at 1,1 with the usual underline shape, attribute 0x07. Another
+// mode is set in the screen's mode field after the reset.
 void ResetScreen(PcScreen& screen);
 
 inline bool CursorHidden(const PcScreen& screen) { return (screen.cursorStart & 0x20) != 0; }

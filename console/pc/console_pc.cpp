@@ -2,7 +2,8 @@
 // DOS. Nothing is set up at start; mode, page, screen and cursor stay as
 // found. The state kept here is the current attribute, what was found at
 // start (the active page, which every call draws on; the mode; the cursor
-// shape, which the program's end puts back), and the cursor.
+// shape, which the program's end puts back), and the cursor. In modes 7 and
+// 2 every colour set goes through the monochrome palette.
 //
 // A BIOS call costs a fraction of a millisecond on an XT, so the console
 // makes few: it knows where its cursor is, since it has put it there, and
@@ -12,6 +13,7 @@
 // cursor where the BIOS must be asked. Both DOS compilers build this file;
 // each has its own spelling of the services.
 #include "console/console.h"
+#include "console/monochrome_palette.h"
 #include "console/pc/console_pc.h"
 #include "console/pc/text_mode.h"
 
@@ -114,7 +116,10 @@ void SetTextColour(std::int16_t foreground, std::int16_t background)
     std::uint8_t attribute = static_cast<std::uint8_t>((foreground & 15) | (background & 7) << 4);
     if (foreground & 16)
         attribute |= 0x80;
-    CurrentAttribute = attribute;
+    // Turned here, once per colour and not per cell: every cell the console
+    // writes takes the current attribute, and the box's read-back then finds
+    // an attribute that the rule keeps as it is.
+    CurrentAttribute = UsesMonochromePalette(Mode) ? MonochromeAttribute(attribute) : attribute;
 }
 
 void MoveCursor(std::int16_t row, std::int16_t column) { Cursor = PositionOf(row, column); }

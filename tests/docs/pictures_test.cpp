@@ -37,7 +37,7 @@ TEST_P(Picture, MatchesTheScreenItShows)
         GTEST_SKIP() << COMTAB_CONSOLE_FONT << " is not installed (Debian package console-data)";
     ASSERT_TRUE(LoadCp437Font(COMTAB_CONSOLE_FONT, font, error)) << error;
 
-    EmulateRun(s.table, s.keys);
+    EmulateRun(s.table, s.keys, s.mode);
     static_assert(sizeof EmulatedScreen.cells == TextScreenBytes);
     std::uint8_t screen[TextScreenBytes];
     std::memcpy(screen, EmulatedScreen.cells, sizeof screen);
@@ -54,6 +54,12 @@ TEST_P(Picture, MatchesTheScreenItShows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Readme, Picture, ::testing::ValuesIn(Pictures()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (c == '-')
+                                     c = '_';
+                             return name;
+                         });
 
 } // namespace

@@ -24,6 +24,10 @@
                                               equipment word as written there
   run_dosbox.py --all --all-on hercules       every scenario, and every one
                                               again on that machine
+  run_dosbox.py --all --all-in-mode 02        every scenario, and every one
+                                              again in that video mode, set
+                                              before the run on the default
+                                              machine
   run_dosbox.py --console-edges               every case of the console-edge
                                               table (tests/dos/console_edges.txt):
                                               CONCHECK.COM performs its console
@@ -39,8 +43,12 @@
   that CONCHECK.COM (the one in --dos-dir by default), which the harness
   runs under the name COMTAB.COM.
 
-A run is named NAME or NAME@MACHINE, MACHINE being a DOSBox machine type
-(svga_s3 when none is given), e.g. --scenario all-empty-all-yes@cga.
+A run is named NAME[@MACHINE][:MODE], MACHINE being a DOSBox machine type
+(svga_s3 when none is given) and MODE the video mode (two hex digits) the
+harness sets before the run (the scenario's own, else the machine's: 07 on
+hercules, 03 on the others), e.g. --scenario all-empty-all-yes@cga or
+all-empty-all-yes:02. The emulated console is told the same mode, since in
+modes 07 and 02 the colours go through the monochrome palette.
 
 Each run gets its own temporary folder with COMTAB.COM, HARNESS.COM, the job
 file (and IN.TXT for a standard input from a file, SCRIPT.TXT for a
@@ -77,6 +85,10 @@ DEFAULT_MACHINE = "svga_s3"
 # Whether each DOSBox machine type's BIOS answers the EGA information request:
 # a run on it must take that branch of ClearScreen, or it tests nothing new.
 EGA_BIOS = {"cga": False, "hercules": False, "tandy": False, "pcjr": False}
+# The text mode each machine starts in: the Hercules card's monochrome one,
+# else the 80-column colour one.
+MONOCHROME_MODE, COLOUR_MODE = 7, 3
+START_MODE = {"hercules": MONOCHROME_MODE}
 SKIPPED = 77
 
 
@@ -94,19 +106,23 @@ def parse_table(text):
 
 
 def load_scenarios(path):
+    """{name: (table, keys, mode)}; mode None when the line gives none."""
     scenarios = {}
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             stripped = line.strip(" \t\r\n")
             if not stripped or stripped.startswith("#"):
                 continue
-            parts = line.rstrip("\r\n").split("|", 2)
-            if len(parts) != 3:
-                raise RunError(f"{path}:{number}: expected: name | table | keys")
+            parts = line.rstrip("\r\n").split("|", 3)
+            if len(parts) not in (3, 4):
+                raise RunError(f"{path}:{number}: expected: name | table | keys [| mode]")
             table = parse_table(parts[1])
             if table is None:
                 raise RunError(f"{path}:{number}: the table needs 8 hex bytes")
-            scenarios[parts[0].strip(" \t")] = (table, parts[2].strip(" \t\r"))
+            mode = parts[3].strip(" \t\r") if len(parts) == 4 else None
+            if mode is not None and not re.fullmatch(r"[0-9A-Fa-f]{2}", mode):
+                raise RunError(f"{path}:{number}: the mode is two hex digits")
+            scenarios[parts[0].strip(" \t")] = (table, parts[2].strip(" \t\r"), mode and int(mode, 16))
     return scenarios
 
 
@@ -499,13 +515,14 @@ def dosbox_dump(options, job, machine, files=None, serial=None):
     return dump
 
 
-def run_in_dosbox(options, table, keys, machine, prefix=None, idle_limit=None, uarts=()):
+def run_in_dosbox(options, table, keys, machine, prefix=None, idle_limit=None, uarts=(), items=()):
     """Runs one job, with those UARTs set up (UartSetup, at the DOSBox
-    configuration's own ports); returns the parsed dump, as dosbox_dump
-    does, once the harness and the program have come to an end that can be
-    compared, and the child has left the machine as it found it."""
+    configuration's own ports) and those further job items; returns the
+    parsed dump, as dosbox_dump does, once the harness and the program have
+    come to an end that can be compared, and the child has left the machine
+    as it found it."""
     dump = dosbox_dump(options, job_text(table, keys, options.idle_limit if idle_limit is None else idle_limit,
-                                         prefix, [uart.item() for uart in uarts]), machine)
+                                         prefix, [uart.item() for uart in uarts] + list(items)), machine)
     if dump["outcome"] not in (0, 1):
         detail = f", DOS error {dump['exec_error']}" if dump["outcome"] == 2 else ""
         raise RunError(f"harness: {OUTCOMES.get(dump['outcome'], 'unknown outcome')}{detail}")
@@ -557,25 +574,38 @@ def machine_problems(dump):
     return problems
 
 
-def emulated_dump(options, table, keys_text):
-    done = subprocess.run([options.emulate, " ".join(f"{b:02X}" for b in table), keys_text],
+def emulated_dump(options, table, keys_text, mode):
+    """comtab_emulate's dump, the emulated screen in that video mode."""
+    done = subprocess.run([options.emulate, "--mode", f"{mode:02X}", " ".join(f"{b:02X}" for b in table), keys_text],
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=options.timeout)
     if done.returncode != 0:
         raise RunError(f"comtab_emulate failed: {done.stderr.decode(errors='replace')}")
     return done.stdout.decode("utf-8")
 
 
+def parse_run_name(run_name):
+    """(scenario name, machine, mode asked or None) of NAME[@MACHINE][:MODE]."""
+    found = re.fullmatch(r"([^@:]+)(?:@([^@:]+))?(?::([0-9A-Fa-f]{2}))?", run_name)
+    if not found:
+        raise RunError("a run is named NAME[@MACHINE][:MODE]")
+    return found.group(1), found.group(2) or DEFAULT_MACHINE, found.group(3) and int(found.group(3), 16)
+
+
 def run_one(options, scenarios, run_name):
     """Returns (passed, report line)."""
-    name, _, machine = run_name.partition("@")
-    machine = machine or DEFAULT_MACHINE
     started = time.monotonic()
     try:
+        name, machine, mode = parse_run_name(run_name)
         if name not in scenarios:
             raise RunError("no such scenario")
-        table, keys_text = scenarios[name]
+        table, keys_text, scenario_mode = scenarios[name]
+        asked = mode if mode is not None else scenario_mode
+        items = [] if asked is None else [f"mode {asked:02X}"]
+        mode = START_MODE.get(machine, COLOUR_MODE) if asked is None else asked
         keys = parse_key_script(keys_text)
-        dump = run_in_dosbox(options, table, keys, machine)
+        dump = run_in_dosbox(options, table, keys, machine, items=items)
+        if dump["before"]["mode"] & 0x7F != mode:
+            raise RunError(f"the program found mode {dump['before']['mode']:02X}, not {mode:02X}")
         if dump["exit_code"] != 0:
             raise RunError(f"COMTAB.COM ended with code {dump['exit_code']}")
         if dump["stdout"] or dump["stderr"]:
@@ -585,7 +615,7 @@ def run_one(options, scenarios, run_name):
             raise RunError(f"the {machine} BIOS {'answered' if dump['ega_present'] else 'ignored'} "
                            "the EGA information request")
         prefixes = key_script_before_waits(keys_text)
-        wait_screen = (lambda waits: emulated_dump(options, table, prefixes[waits])) if options.check else None
+        wait_screen = (lambda waits: emulated_dump(options, table, prefixes[waits], mode)) if options.check else None
         problems = call_log_problems(dump, keys, wait_screen)
         if problems:
             raise RunError("; ".join(problems))
@@ -596,9 +626,9 @@ def run_one(options, scenarios, run_name):
             with open(os.path.join(options.out, run_name + ".screen"), "wb") as f:
                 f.write(dump["screen"])
         facts = (f"{time.monotonic() - started:.1f} s, keys {dump['keys_used']}/{len(keys)}, "
-                 f"EGA BIOS {'yes' if dump['ega_present'] else 'no'}")
+                 f"EGA BIOS {'yes' if dump['ega_present'] else 'no'}, mode {mode:02X}")
         if options.check:
-            difference = first_difference(emulated_dump(options, table, keys_text), text)
+            difference = first_difference(emulated_dump(options, table, keys_text, mode), text)
             if difference:
                 return False, f"FAIL {run_name} ({facts}): the DOS dump differs from the emulated one at {difference}"
         return True, f"{'PASS' if options.check else 'done'} {run_name} ({facts})"
@@ -1109,7 +1139,10 @@ def check_problem(check, state, dump, messages, options):
         problems = [p for p in (check_problem("errorlevel=0", state, dump, messages, options),
                                 "" if not out and not err else f"stdout {out!r}, stderr {err!r}") if p]
         keys_text = emulated_keys(state.keys_text, name == "emulated-esc")
-        difference = first_difference(emulated_dump(options, state.table, keys_text), format_run(dump))
+        # The emulated screen in the mode the program found, which
+        # harness_problems has held to the one the row sets.
+        difference = first_difference(emulated_dump(options, state.table, keys_text, before["mode"] & 0x7F),
+                                      format_run(dump))
         if difference:
             problems.append(f"the screen differs from the emulated one for '{keys_text}' at {difference}")
         return "; ".join(problems)
@@ -1363,7 +1396,6 @@ CONCHECK_STATUSES = {1: "SCRIPT.TXT could not be read whole", 2: "a line of SCRI
 # What a case's line may set up before the script: the job's page and mode
 # items, and the DOSBox machine.
 EDGE_ITEMS = {"machine", "page", "mode"}
-MONOCHROME_MODE = 7
 
 
 class EdgeCase:
@@ -1405,13 +1437,14 @@ def load_console_edges(path):
     return cases
 
 
-def host_script_run(options, script):
-    """comtab_console_script's text for the script: cursor, bells, screen."""
+def host_script_run(options, script, mode):
+    """comtab_console_script's text for the script, on the emulated screen in
+    that video mode: cursor, bells, screen."""
     with tempfile.NamedTemporaryFile(prefix="comtab-script-", suffix=".txt") as f:
         f.write(script)
         f.flush()
-        done = subprocess.run([options.script_tool, f.name], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                              timeout=options.timeout)
+        done = subprocess.run([options.script_tool, "--mode", f"{mode:02X}", f.name], stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=options.timeout)
     if done.returncode != 0:
         raise RunError(f"comtab_console_script refused the script: {done.stderr.decode(errors='replace').strip()}")
     return done.stdout.decode("utf-8")
@@ -1439,7 +1472,6 @@ def run_edge_case(options, case, machine):
     started = time.monotonic()
     try:
         script = case.script()
-        expected = host_script_run(options, script)
         items = [f"{item} {case.items[item]}" for item in ("mode", "page") if item in case.items]
         dump = dosbox_dump(options, job_text(HOST_TABLE, [], COMMAND_IDLE_LIMIT, None, items), machine,
                            {"SCRIPT.TXT": script})
@@ -1463,6 +1495,8 @@ def run_edge_case(options, case, machine):
         if dump["before"]["page"] != 0 and dump["before"]["page_zero_sum"] != dump["after"]["page_zero_sum"]:
             problems.append("text page 0 was written, with another page active")
         problems += call_log_problems(dump, [])
+        # edge_setup_problems has held the mode found to the one asked for.
+        expected = host_script_run(options, script, dump["before"]["mode"] & 0x7F)
         difference = first_difference(expected, run_text_from_cursor(format_run(dump)))
         if difference:
             problems.append(f"the DOS screen differs from the emulated one at {difference}")
@@ -1523,6 +1557,8 @@ def main():
     parser.add_argument("--map", help="the program's linker map, for ProgramEnd (default: beside it, .map)")
     parser.add_argument("--all-on", action="append", default=[], metavar="MACHINE",
                         help="every scenario (or console-edge case) also on that DOSBox machine")
+    parser.add_argument("--all-in-mode", action="append", default=[], metavar="MODE",
+                        help="every scenario also in that video mode (two hex digits) on the default machine")
     parser.add_argument("--dosbox", default="dosbox")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
     parser.add_argument("--cycles", type=int, default=20000, help="DOSBox's fixed cycle count")
@@ -1558,6 +1594,7 @@ def main():
         return run_console_edges(options)
     runs = (list(scenarios) if options.all else []) + options.scenario
     runs += [f"{name}@{machine}" for machine in options.all_on for name in scenarios]
+    runs += [f"{name}:{mode}" for mode in options.all_in_mode for name in scenarios]
     if not runs:
         parser.error("name a --scenario or give --all")
     if options.check and not os.access(options.emulate, os.X_OK):

@@ -3,6 +3,8 @@
 //   comtab_emulate "F8 03 F8 02 00 00 00 00" "y Space n Space"
 //   comtab_emulate --screen-bin FILE TABLE KEYS   also writes the 4000 screen
 //                                                 bytes (character, attribute)
+//   comtab_emulate --mode 07 TABLE KEYS           the video mode the program
+//                                                 finds (03 without it)
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,17 +15,24 @@
 int main(int argc, char** argv)
 {
     const char* screenFile = nullptr;
+    std::uint8_t mode = PowerOnMode;
     int first = 1;
-    if (argc == 5 && std::strcmp(argv[1], "--screen-bin") == 0) {
-        screenFile = argv[2];
-        first = 3;
+    bool good = true;
+    while (good && argc - first > 2) {
+        if (std::strcmp(argv[first], "--screen-bin") == 0)
+            screenFile = argv[first + 1];
+        else if (std::strcmp(argv[first], "--mode") == 0)
+            good = ParseModeByte(argv[first + 1], mode);
+        else
+            good = false;
+        first += 2;
     }
     std::uint8_t table[8];
-    if (argc - first != 2 || !ParseTableBytes(argv[first], table)) {
-        std::fprintf(stderr, "usage: comtab_emulate [--screen-bin FILE] \"8 HEX BYTES\" \"KEYS\"\n");
+    if (!good || argc - first != 2 || !ParseTableBytes(argv[first], table)) {
+        std::fprintf(stderr, "usage: comtab_emulate [--screen-bin FILE] [--mode HH] \"8 HEX BYTES\" \"KEYS\"\n");
         return 2;
     }
-    const std::string dump = EmulateRun(table, argv[first + 1]);
+    const std::string dump = EmulateRun(table, argv[first + 1], mode);
     std::fputs(dump.c_str(), stdout);
     if (screenFile) {
         FILE* out = std::fopen(screenFile, "wb");

@@ -41,6 +41,14 @@ bool ParseTableBytes(const std::string& text, std::uint8_t table[8])
     return count == 8;
 }
 
+bool ParseModeByte(const std::string& text, std::uint8_t& mode)
+{
+    if (text.size() != 2 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    mode = static_cast<std::uint8_t>(std::strtoul(text.c_str(), nullptr, 16));
+    return true;
+}
+
 std::vector<Scenario> LoadScenarios(const std::string& path)
 {
     std::ifstream in(path);
@@ -55,12 +63,16 @@ std::vector<Scenario> LoadScenarios(const std::string& path)
         const auto bar1 = line.find('|');
         const auto bar2 = bar1 == std::string::npos ? bar1 : line.find('|', bar1 + 1);
         if (bar2 == std::string::npos)
-            Malformed(path, number, "expected: name | table | keys");
+            Malformed(path, number, "expected: name | table | keys [| mode]");
+        const auto bar3 = line.find('|', bar2 + 1);
         Scenario s;
         s.name = Trim(line.substr(0, bar1));
         if (!ParseTableBytes(line.substr(bar1 + 1, bar2 - bar1 - 1), s.table))
             Malformed(path, number, "the table needs 8 hex bytes");
-        s.keys = Trim(line.substr(bar2 + 1));
+        s.keys = Trim(line.substr(bar2 + 1, bar3 == std::string::npos ? std::string::npos : bar3 - bar2 - 1));
+        s.mode = PowerOnMode;
+        if (bar3 != std::string::npos && !ParseModeByte(Trim(line.substr(bar3 + 1)), s.mode))
+            Malformed(path, number, "the mode is two hex digits");
         scenarios.push_back(s);
     }
     return scenarios;
@@ -68,9 +80,10 @@ std::vector<Scenario> LoadScenarios(const std::string& path)
 
 namespace {
 
-RunOutcome RunScript(const std::uint8_t table[8], const std::vector<ScriptedKey>& script)
+RunOutcome RunScript(const std::uint8_t table[8], const std::vector<ScriptedKey>& script, std::uint8_t mode)
 {
     StartTestRun(script);
+    EmulatedScreen.mode = mode;
     for (int i = 0; i < 8; ++i)
         HostPortTable[i] = table[i];
     return RunUntilEnd([] { RunUtility(); });
@@ -83,7 +96,7 @@ bool InsideBurst(const std::vector<ScriptedKey>& script, std::size_t cut)
 
 } // namespace
 
-std::vector<RunScreen> ScreensOfRun(const std::uint8_t table[8], const std::string& keys)
+std::vector<RunScreen> ScreensOfRun(const std::uint8_t table[8], const std::string& keys, std::uint8_t mode)
 {
     std::vector<ScriptedKey> script;
     std::string error;
@@ -94,7 +107,7 @@ std::vector<RunScreen> ScreensOfRun(const std::uint8_t table[8], const std::stri
         if (InsideBurst(script, cut))
             continue;
         const std::vector<ScriptedKey> start(script.begin(), script.begin() + static_cast<long>(cut));
-        const bool ends = RunScript(table, start) == RunOutcome::Ended;
+        const bool ends = RunScript(table, start, mode) == RunOutcome::Ended;
         screens.push_back(RunScreen{cut, ends, EmulatedScreen});
         if (ends)
             break;
@@ -102,13 +115,13 @@ std::vector<RunScreen> ScreensOfRun(const std::uint8_t table[8], const std::stri
     return screens;
 }
 
-std::string EmulateRun(const std::uint8_t table[8], const std::string& keys)
+std::string EmulateRun(const std::uint8_t table[8], const std::string& keys, std::uint8_t mode)
 {
     std::vector<ScriptedKey> script;
     std::string error;
     if (!ParseKeyScript(keys, script, error))
         return "bad key script: " + error + "\n";
-    const RunOutcome outcome = RunScript(table, script);
+    const RunOutcome outcome = RunScript(table, script, mode);
     std::string how = outcome == RunOutcome::Ended ? "ended" : outcome == RunOutcome::KeysRanOut ? "keys ran out" : "returned";
     return FormatRun(how, HostPortTable.data(), EmulatedScreen);
 }

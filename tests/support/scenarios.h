@@ -1,4 +1,5 @@
-// The whole-run scenarios of tests/scenarios.txt.
+// The whole-run scenarios of tests/scenarios.txt (and docs/screenshots.txt):
+//   name | table | keys [| video mode, two hex digits; 03 when not given]
 #pragma once
 
 #include <cstdint>
@@ -11,14 +12,15 @@ struct Scenario {
     std::string name;
     std::uint8_t table[8];
     std::string keys;
+    std::uint8_t mode;   // the video mode the program finds
 };
 
 // Aborts the test run with a message when the file is malformed.
 std::vector<Scenario> LoadScenarios(const std::string& path);
 
 // The dump (tests/support/screen_dump.h) of running comtab on the emulated
-// console with that table and those keys.
-std::string EmulateRun(const std::uint8_t table[8], const std::string& keys);
+// console with that table and those keys, the screen told that video mode.
+std::string EmulateRun(const std::uint8_t table[8], const std::string& keys, std::uint8_t mode = PowerOnMode);
 
 // One screen a run shows: at a wait for a key, or at the end.
 struct RunScreen {
@@ -31,6 +33,9 @@ struct RunScreen {
 // with its script cut after 0, 1, 2... keys (never inside a burst of
 // type-ahead, whose keys come with no wait between them), which stops it at
 // the next wait, until a cut run ends. A malformed script gives no screens.
-std::vector<RunScreen> ScreensOfRun(const std::uint8_t table[8], const std::string& keys);
+std::vector<RunScreen> ScreensOfRun(const std::uint8_t table[8], const std::string& keys,
+                                    std::uint8_t mode = PowerOnMode);
 
 bool ParseTableBytes(const std::string& text, std::uint8_t table[8]);
+// Two hex digits.
+bool ParseModeByte(const std::string& text, std::uint8_t& mode);
