@@ -45,7 +45,7 @@ void WriteUsage(Text& line)
         if (usage.start != 0) {
             Append(line, Indent);
             Append(line, usage.start);
-            while (line.length < RestColumn && usage.rest[0] != 0)
+            while (line.length < RestColumn)
                 Append(line, static_cast<unsigned char>(' '));
         }
         Append(line, usage.rest);
