@@ -12,7 +12,8 @@
 #include "base/text.h"
 
 // Attribute = foreground AND 15, blink bit 0x80 when foreground AND 16,
-// background AND 7 in bits 4 to 6.
+// background AND 7 in bits 4 to 6; in video modes 7 and 2 then put through
+// the monochrome palette (console/monochrome_palette.h).
 void SetTextColour(std::int16_t foreground, std::int16_t background);
 void MoveCursor(std::int16_t row, std::int16_t column);
 
