@@ -116,15 +116,25 @@ void Show()
 }
 
 constexpr std::uint8_t EscByte = 27;
+constexpr std::uint8_t CtrlZByte = 0x1A;
 
-// While the notice hides the screen, no key may answer a question the user
-// cannot see: every key but Esc is thrown away, and Esc still ends the
-// program as at any wait.
+bool IsByte(const PcKey& key, std::uint8_t byte) { return key.length == 1 && key.bytes[0] == byte; }
+
+// Ctrl-Z is no key here but the terminal's suspend, as a shell user expects
+// (on DOS it is a key like any other): the program stops, and once continued
+// takes the terminal again, to repaint at the next show. While the notice
+// hides the screen, no key may answer a question the user cannot see: every
+// key but Esc is thrown away, and Esc still ends the program as at any wait.
 bool NextKey(PcKey& key)
 {
-    while (Decoder.Next(key, Now()))
-        if (!Writer->TooSmall() || (key.length == 1 && key.bytes[0] == EscByte))
+    while (Decoder.Next(key, Now())) {
+        if (IsByte(key, CtrlZByte)) {
+            StopAsSuspendKey();
+            TakeEvents();
+        } else if (!Writer->TooSmall() || IsByte(key, EscByte)) {
             return true;
+        }
+    }
     return false;
 }
 
