@@ -164,14 +164,14 @@ bool StartTerminalConsole()
     const TerminalEntry entry = ReadTerminalEntry();
     if (!entry.addressable) {
         const char* name = std::getenv("TERM");
-        std::fprintf(stderr, "comtab: the terminal (TERM=%s) cannot move its cursor to a given place, which "
-                     "comtab needs to draw its screens\n", name != nullptr ? name : "");
+        std::fprintf(stderr, "comtab: the terminal cannot move its cursor to a given place, which the "
+                     "screens need: TERM=%s\n", name != nullptr ? name : "");
         return false;
     }
     int rows, columns;
     SizeOfTerminal(rows, columns);
     if (rows < ScreenWriter::MinRows || columns < ScreenWriter::MinColumns) {
-        std::fprintf(stderr, "comtab: the terminal is %d columns by %d rows; comtab needs at least %d by %d\n",
+        std::fprintf(stderr, "comtab: the terminal is too small: %d columns by %d rows, at least %d by %d needed\n",
                      columns, rows, ScreenWriter::MinColumns, ScreenWriter::MinRows);
         return false;
     }

@@ -239,8 +239,8 @@ bool OpenTerminal(std::string& why)
 {
     Terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (Terminal < 0) {
-        why = std::string("no controlling terminal (/dev/tty: ") + std::strerror(errno)
-              + "); comtab is interactive and must be started from a terminal";
+        why = std::string("no controlling terminal: /dev/tty: ") + std::strerror(errno)
+              + " (the screens need one; comtab --help tells of the unattended command line)";
         return false;
     }
     return true;

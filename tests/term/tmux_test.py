@@ -798,7 +798,7 @@ def case_command_line(ctx):
         r = run(*args)
         first_line = r.stderr.split("\n")[0]
         if r.returncode != 64 or r.stdout or not first_line.startswith("comtab: ") \
-                or ("'%s'" % named) not in first_line:
+                or not first_line.endswith(": " + named):
             raise Failure("%s: status %d, stdout %r, stderr %r; expected status 64 naming '%s'"
                           % (args, r.returncode, r.stdout, r.stderr, named))
     # Any other list is the unattended command line, which refuses these.
