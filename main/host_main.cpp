@@ -104,20 +104,20 @@ bool IsOption(const char* argument)
     return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "--version") == 0;
 }
 
+int WrongOption(const char* what, const char* argument)
+{
+    WriteMessage(what, argument);
+    std::fputs(UsageText, stderr);
+    return UsageError;
+}
+
 // One option, alone.
 int RunOption(int argc, char** argv)
 {
-    const char* wrong = nullptr;
-    const char* what = nullptr;
     if (!IsOption(argv[1]))
-        wrong = argv[1], what = "unknown option";
-    else if (argc > 2)
-        wrong = argv[2], what = "extra argument";
-    if (wrong != nullptr) {
-        WriteMessage(what, wrong);
-        std::fputs(UsageText, stderr);
-        return UsageError;
-    }
+        return WrongOption("unknown option", argv[1]);
+    if (argc > 2)
+        return WrongOption("extra argument", argv[2]);
     if (std::strcmp(argv[1], "--help") == 0)
         return Print("cannot write the usage", UsageText, AboutText);
     return Print("cannot write the version", "comtab " COMTAB_VERSION "\n");
