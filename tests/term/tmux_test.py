@@ -678,6 +678,30 @@ def case_ctrl_z_suspends(ctx):
         raise Failure("terminal modes not restored:\nbefore: %s\nafter:  %s" % (pane.file("before"), pane.file("after")))
 
 
+def case_ctrl_z_while_too_small(ctx):
+    """Ctrl-Z stops the program while only the too-small notice shows too,
+    though every other key but Esc is thrown away there; continued and
+    grown back, the question is as it was."""
+    pane = ctx.pane(job=True)
+    pane.wait_screen(ctx.screen(""), "sixteen", "the first screen")
+    pid = pane.program()
+    ctx.tmux("resize-window", "-t", pane.name, "-x", "60", "-y", "20")
+    wait_for(lambda: "at least 80x24" in pane.text(), "the too-small notice")
+    ctx.tmux("send-keys", "-t", pane.name, "C-z")
+    wait_for(lambda: process_state(pid) == "T", "the program to stop on Ctrl-Z under the notice")
+    if " icanon" not in pane.stty():
+        raise Failure("terminal not given back while stopped")
+    os.kill(pid, signal.SIGCONT)
+    ctx.tmux("resize-window", "-t", pane.name, "-x", "80", "-y", "25")
+    pane.wait_screen(ctx.screen(""), "sixteen", "the question after the stop, grown back")
+    pane.send("y")
+    pane.wait_screen(ctx.screen("y"), "sixteen", "the confirmation")
+    pane.send("Esc")
+    if pane.status() != 0:
+        raise Failure("exit status after Esc not 0")
+    check_restored(pane)
+
+
 def case_resize(ctx):
     """Larger: the screen stays whole; too small: a one-line notice; large
     enough again: the whole screen back."""
@@ -834,6 +858,7 @@ CASES = [
     case_asleep_while_idle,
     case_stop_and_continue,
     case_ctrl_z_suspends,
+    case_ctrl_z_while_too_small,
     case_resize,
     case_no_key_acts_while_the_screen_is_hidden,
     case_esc_while_too_small,
