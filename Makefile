@@ -1,14 +1,28 @@
 # The README's commands. Each configures and builds what it needs first.
-.PHONY: run test test-plain test-sanitize build dos dosbox screenshots dist
+# `make help` lists them: the line after each target's "##" is its entry.
+.PHONY: help run test test-plain test-sanitize build install dos dosbox screenshots dist
 
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+# The build folder `make install` builds in: the default preset's, unless
+# given (a test installs from a folder of its own, beside a running build).
+BUILD_DIR ?= build/default
+
+.DEFAULT_GOAL := run
+
+## help: lists these targets, one line each
+help:
+	@awk '/^## / { sub(/^## /, ""); split($$0, part, ": "); printf "  make %-14s %s\n", part[1], substr($$0, length(part[1]) + 3) }' \
+	  $(firstword $(MAKEFILE_LIST))
 
 # Only the program: a fresh clone gets to its first screen sooner.
+## run: builds comtab and starts it in this terminal, on a pretend table
 run:
 	cmake --preset default >/dev/null
 	cmake --build --preset default -j $(JOBS) --target comtab
 	./build/default/comtab
 
+## build: builds the host program, its DOS programs and every test
 build:
 	cmake --preset default >/dev/null
 	cmake --build --preset default -j $(JOBS)
@@ -16,22 +30,35 @@ build:
 # First what the tests need (.ci/install-deps, which does nothing when all of
 # it is there), then both builds' tests. test-plain and test-sanitize install
 # nothing: there a test whose tool is missing reports itself skipped.
+## test: installs missing test packages, then runs every test, plain and sanitized
 test:
 	bash .ci/install-deps
 	$(MAKE) --no-print-directory test-plain test-sanitize
 
+## test-plain: builds and runs every test, installing nothing
 test-plain:
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 	ctest --preset default -j $(JOBS)
 
+## test-sanitize: the same under AddressSanitizer and UndefinedBehaviorSanitizer
 test-sanitize:
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
+# Only what the install takes (no test): the program, and the 8086 DOS build
+# with COMTAB.TXT when Open Watcom is found; then installed as `cmake
+# --install` does, the program stripped. DESTDIR is honoured.
+## install: builds and installs comtab, its manual page and the DOS files in PREFIX (/usr/local)
+install:
+	cmake --preset default -B $(BUILD_DIR) >/dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target comtab_installed
+	cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
 # COMTAB.COM for DOS, and its size: the 8086 build (Open Watcom) when Open
 # Watcom is found, and always the 386 build (g++).
+## dos: builds both COMTAB.COMs (8086 with Open Watcom, 386 with g++) and prints their sizes
 dos:
 	cmake --preset dos386 >/dev/null
 	cmake --build --preset dos386 -j $(JOBS)
@@ -48,6 +75,7 @@ dos:
 
 # COMTAB.COM in a DOSBox window, for a person to try: type COMTAB to run it
 # again, EXIT to leave.
+## dosbox: runs COMTAB.COM in a DOSBox window
 dosbox: dos
 	@echo "make dosbox: in DOSBox, type COMTAB to run it again and EXIT to leave DOSBox"
 	@dir=build/dos; [ -f $$dir/COMTAB.COM ] || dir=build/dos386; \
@@ -55,6 +83,7 @@ dosbox: dos
 	    -c 'echo Type COMTAB to run it again, EXIT to leave DOSBox.'
 
 # The README's pictures, from the screens COMTAB.COM leaves in DOSBox.
+## screenshots: makes the README's pictures again, from DOSBox
 screenshots: build dos
 	tools/screenshot/make_screenshots.sh
 
@@ -62,6 +91,7 @@ screenshots: build dos
 # floppy image: the 8086 COMTAB.COM and COMTAB.TXT for DOS users, dated by
 # the last commit. Without Open Watcom there is no program to pack: one line
 # says so.
+## dist: writes the DOS zip and the 360 KB floppy image into dist/
 dist:
 	@cmake --preset default >/dev/null
 	@missing=$$(sed -n 's/^COMTAB_WATCOM_MISSING:INTERNAL=//p' build/default/CMakeCache.txt); \

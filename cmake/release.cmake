@@ -36,6 +36,17 @@ if(COMTAB_WATCOM_FOUND)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/comtab/dos)
 endif()
 
+# What the install rules above take, and nothing else, for `make install`,
+# which builds this target and then installs: the program, the DOS build
+# and COMTAB.TXT when there is a DOS program to ship (the manual page is made
+# when the build is configured). A file added to the DOS folder comes from
+# the same DOS build, or adds its target here.
+add_custom_target(comtab_installed)
+add_dependencies(comtab_installed comtab)
+if(COMTAB_WATCOM_FOUND)
+  add_dependencies(comtab_installed comtab_dos comtab_dos_text_file)
+endif()
+
 # `make dist`: the zip a DOS user downloads, and a 360 KB floppy image with
 # the same two files for a PC (or an emulator) that takes a disk rather than
 # a download, labelled COMTAB. Both are written by Python scripts of ours;

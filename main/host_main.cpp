@@ -1,8 +1,11 @@
 // The host program's entry: its own options, the unattended actions of any
 // other command line, or the terminal and then the utility itself, which
 // never returns.
+#include <array>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 #include <unistd.h>
@@ -11,8 +14,11 @@
 #include "base/text.h"
 #include "main/command_line.h"
 #include "main/command_tail.h"
+#include "main/error_line.h"
 #include "main/run_command_line.h"
+#include "main/stream_lines.h"
 #include "main/run_utility.h"
+#include "ports/bda_host.h"
 
 namespace {
 
@@ -22,7 +28,7 @@ namespace {
 // takes.
 constexpr int UsageError = 64;       // a wrong -- option
 constexpr int CannotRun = 69;        // no terminal, or one that cannot place its cursor
-constexpr int CannotWrite = 74;      // the help or the version could not be written
+constexpr int CannotWrite = 74;      // standard output (help, version, listing) could not be written
 constexpr int RefusedCommandLine = 255;
 
 // Said before a listing when a person reads standard error: the screens and
@@ -32,7 +38,7 @@ constexpr const char* PretendNotice =
 
 constexpr const char* UsageText =
     "Usage: comtab [--help | --version]\n"
-    "       comtab [/L] [/F] [/P] [/E] [COMn=address ...] [/Q]\n";
+    "       comtab [--] [/L] [/F] [/P] [/E] [COMn=address ...] [/Q]\n";
 
 constexpr const char* AboutText =
     "\n"
@@ -47,7 +53,7 @@ constexpr const char* AboutText =
     "empty), and what is written lasts until the program ends.\n"
     "\n"
     "Keys: Y or Enter for yes, N (or any other key) for no; Esc or Ctrl-C ends\n"
-    "the program at any prompt.\n"
+    "the program at any prompt, and Ctrl-Z suspends it (fg goes on).\n"
     "\n"
     "With arguments it runs unattended, without the screens: /L lists the table,\n"
     "/F fills each empty slot with its usual address unless another slot holds\n"
@@ -57,15 +63,30 @@ constexpr const char* AboutText =
     "only where a UART answers; /E sets the equipment word's count of serial ports\n"
     "to the table's. This build probes a pretend machine: 16550As at 3F8 (IRQ 4)\n"
     "and 2F8 (IRQ 3), nothing else. Switches take / or - in either case; /? shows\n"
-    "their usage (so do /H and /HELP). Exit status: the number of slots /F filled,\n"
-    "else 0; 255 for a bad command line, which writes nothing; 64 for a wrong --\n"
-    "option, 69 when there is no terminal or it cannot place its cursor, 74 when\n"
-    "the help or the version cannot be written. Success is a status below 5.\n"
+    "their usage (so do /H and /HELP). -- ends this build's options: what follows\n"
+    "is the command line even when it starts with --. Exit status: the number of\n"
+    "slots /F filled, else 0; 255 for a bad command line, which writes nothing; 64\n"
+    "for a wrong -- option, 69 when there is no terminal or it cannot place its\n"
+    "cursor, 74 when the help, the version or the listing cannot be written (the\n"
+    "table is changed all the same). Success is a status below 5.\n"
     "\n"
     "Environment: NO_COLOR (set and not empty) draws without colour; COLORTERM of\n"
     "truecolor or 24bit draws in the exact VGA colours; TERM's terminfo entry must\n"
     "have cursor addressing, and 256 colours in it select the 256-colour palette.\n"
     "The locale's charset is the one the screens are sent in.\n";
+
+// Every message of this build is "comtab: WHAT: DETAIL", as the command
+// line's own are; the detail, an argument as typed, is shown as the locale
+// shows it, by the stream it goes through.
+void WriteMessage(const char* what, const char* detail, const char* more = "")
+{
+    LocalText line;
+    StartErrorLine(line, what);
+    Append(line, ": ");
+    Append(line, detail);
+    Append(line, more);
+    WriteStreamLine(StandardError, line);
+}
 
 // Standard output may be a full disk or a closed pipe; that is an error too.
 int Print(const char* what, const char* text, const char* more = "")
@@ -74,7 +95,7 @@ int Print(const char* what, const char* text, const char* more = "")
     std::fputs(more, stdout);
     if (std::fclose(stdout) == 0)
         return 0;
-    std::fprintf(stderr, "comtab: cannot write the %s\n", what);
+    WriteMessage(what, std::strerror(errno));
     return CannotWrite;
 }
 
@@ -83,35 +104,62 @@ bool IsOption(const char* argument)
     return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "--version") == 0;
 }
 
-// The argument to name when the command line is wrong: the first that is no
-// option, else the second option (one at most is taken); null when it is right.
-const char* WrongArgument(int argc, char** argv)
+int WrongOption(const char* what, const char* argument)
 {
-    for (int i = 1; i < argc; ++i)
-        if (!IsOption(argv[i]))
-            return argv[i];
-    return argc > 2 ? argv[2] : nullptr;
+    WriteMessage(what, argument);
+    std::fputs(UsageText, stderr);
+    return UsageError;
 }
 
-// The arguments as one command tail, one blank apart, as DOS would pass
-// them; false when they do not fit.
-bool JoinArguments(int argc, char** argv, Text& tail)
+// One option, alone.
+int RunOption(int argc, char** argv)
+{
+    if (!IsOption(argv[1]))
+        return WrongOption("unknown option", argv[1]);
+    if (argc > 2)
+        return WrongOption("extra argument", argv[2]);
+    if (std::strcmp(argv[1], "--help") == 0)
+        return Print("cannot write the usage", UsageText, AboutText);
+    return Print("cannot write the version", "comtab " COMTAB_VERSION "\n");
+}
+
+// The arguments from `first` on as one command tail, one blank apart, as
+// DOS would pass them; false when they do not fit, with their length.
+bool JoinArguments(int first, int argc, char** argv, Text& tail, std::size_t& length)
 {
     Clear(tail);
-    for (int i = 1; i < argc; ++i) {
-        const std::size_t length = std::strlen(argv[i]);
-        if (tail.length + (i > 1) + length > Text::Capacity)
-            return false;
-        if (i > 1)
+    length = 0;
+    for (int i = first; i < argc; ++i)
+        length += (i > first) + std::strlen(argv[i]);
+    if (length > Text::Capacity)
+        return false;
+    for (int i = first; i < argc; ++i) {
+        if (i > first)
             Append(tail, static_cast<unsigned char>(' '));
         Append(tail, argv[i]);
     }
     return true;
 }
 
-// The exit status stays the command line's own (the slots filled), since
-// the table is written whatever becomes of the listing; a listing that
-// could not be written (a full disk, a closed pipe) is said on stderr.
+// What the run changed of the pretend table and equipment word.
+struct HostTable {
+    std::array<std::uint8_t, 8> slots;
+    std::uint16_t equipment;
+};
+
+HostTable TableNow() { return HostTable{HostPortTable, HostEquipmentWord}; }
+
+bool Changed(const HostTable& before)
+{
+    return before.slots != HostPortTable || before.equipment != HostEquipmentWord;
+}
+
+// A listing (or usage) that could not be written in full (a full disk, a
+// closed pipe) is a failure to a script that keeps it, as the help's is:
+// status 74 and a message, which says when the table was changed all the
+// same, since the changes come before the listing and the slots' count is
+// lost with the status. (The DOS program keeps its ERRORLEVEL, which a
+// batch file cannot tell from a count of slots.)
 int RunUnattended(const CommandTail& tail)
 {
     CommandRequest request;
@@ -119,31 +167,35 @@ int RunUnattended(const CommandTail& tail)
     if (isatty(STDERR_FILENO) && ParseCommandLine(tail, request, problem) && !request.help &&
         request.quietArgument == 0)
         std::fputs(PretendNotice, stderr);
+    const HostTable before = TableNow();
     const int status = RunCommandLine(tail);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        std::fprintf(stderr, "comtab: %s: %s\n", OutputFailureReason(), std::strerror(errno));
-    return status;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return status;
+    WriteMessage(OutputFailureReason(), std::strerror(errno),
+                 Changed(before) ? " (the table was changed all the same)" : "");
+    return CannotWrite;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Arguments that start with -- are this build's own options; any other
-    // argument list is the command line that the DOS program takes.
-    if (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
-        if (const char* wrong = WrongArgument(argc, argv)) {
-            std::fprintf(stderr, "comtab: %s argument '%s'\n%s", IsOption(wrong) ? "extra" : "unknown", wrong,
-                         UsageText);
-            return UsageError;
-        }
-        if (std::strcmp(argv[1], "--help") == 0)
-            return Print("usage", UsageText, AboutText);
-        return Print("version", "comtab " COMTAB_VERSION "\n");
-    }
+    // The messages show an argument as the locale's charset has it.
+    std::setlocale(LC_CTYPE, "");
+    // A first argument that starts with -- is this build's own option, and
+    // -- alone ends them; what follows it, or any other argument list, is the
+    // command line that the DOS program takes (none: the full-screen program).
+    int first = 1;
+    if (argc > 1 && std::strcmp(argv[1], "--") == 0)
+        first = 2;
+    else if (argc > 1 && std::strncmp(argv[1], "--", 2) == 0)
+        return RunOption(argc, argv);
     LocalText joined;
-    if (!JoinArguments(argc, argv, joined)) {
-        std::fprintf(stderr, "comtab: the command line is longer than %d bytes\n", Text::Capacity);
+    std::size_t length;
+    if (!JoinArguments(first, argc, argv, joined, length)) {
+        char detail[64];
+        std::snprintf(detail, sizeof detail, "%zu bytes, at most %d", length, static_cast<int>(Text::Capacity));
+        WriteMessage("the command line is too long", detail);
         return RefusedCommandLine;
     }
     CommandTail tail;

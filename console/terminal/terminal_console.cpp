@@ -116,15 +116,25 @@ void Show()
 }
 
 constexpr std::uint8_t EscByte = 27;
+constexpr std::uint8_t CtrlZByte = 0x1A;
 
-// While the notice hides the screen, no key may answer a question the user
-// cannot see: every key but Esc is thrown away, and Esc still ends the
-// program as at any wait.
+bool IsByte(const PcKey& key, std::uint8_t byte) { return key.length == 1 && key.bytes[0] == byte; }
+
+// Ctrl-Z is no key here but the terminal's suspend, as a shell user expects
+// (on DOS it is a key like any other): the program stops, and once continued
+// takes the terminal again, to repaint at the next show. While the notice
+// hides the screen, no key may answer a question the user cannot see: every
+// key but Esc is thrown away, and Esc still ends the program as at any wait.
 bool NextKey(PcKey& key)
 {
-    while (Decoder.Next(key, Now()))
-        if (!Writer->TooSmall() || (key.length == 1 && key.bytes[0] == EscByte))
+    while (Decoder.Next(key, Now())) {
+        if (IsByte(key, CtrlZByte)) {
+            StopAsSuspendKey();
+            TakeEvents();
+        } else if (!Writer->TooSmall() || IsByte(key, EscByte)) {
             return true;
+        }
+    }
     return false;
 }
 
@@ -154,14 +164,14 @@ bool StartTerminalConsole()
     const TerminalEntry entry = ReadTerminalEntry();
     if (!entry.addressable) {
         const char* name = std::getenv("TERM");
-        std::fprintf(stderr, "comtab: the terminal (TERM=%s) cannot move its cursor to a given place, which "
-                     "comtab needs to draw its screens\n", name != nullptr ? name : "");
+        std::fprintf(stderr, "comtab: the terminal cannot move its cursor to a given place, which the "
+                     "screens need: TERM=%s\n", name != nullptr ? name : "");
         return false;
     }
     int rows, columns;
     SizeOfTerminal(rows, columns);
     if (rows < ScreenWriter::MinRows || columns < ScreenWriter::MinColumns) {
-        std::fprintf(stderr, "comtab: the terminal is %d columns by %d rows; comtab needs at least %d by %d\n",
+        std::fprintf(stderr, "comtab: the terminal is too small: %d columns by %d rows, at least %d by %d needed\n",
                      columns, rows, ScreenWriter::MinColumns, ScreenWriter::MinRows);
         return false;
     }

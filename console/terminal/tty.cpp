@@ -213,7 +213,9 @@ void BlockEndingSignals()
 }
 
 // Raw mode as the terminal's input and output need it here: no line editing,
-// echo or signal keys (Ctrl-C, Ctrl-Z and Ctrl-\ are keys like any other), no
+// echo or signal keys (Ctrl-C and Ctrl-\ are keys like any other; Ctrl-Z comes
+// as a byte too, and the console stops for it at the key wait that reads it),
+// no
 // flow control (Ctrl-S, Ctrl-Q), no CR/NL translation either way, 8-bit bytes.
 // VMIN 1 keeps a non-blocking read's "nothing yet" (EAGAIN) apart from the
 // end of input (0).
@@ -237,8 +239,8 @@ bool OpenTerminal(std::string& why)
 {
     Terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (Terminal < 0) {
-        why = std::string("no controlling terminal (/dev/tty: ") + std::strerror(errno)
-              + "); comtab is interactive and must be started from a terminal";
+        why = std::string("no controlling terminal: /dev/tty: ") + std::strerror(errno)
+              + " (the screens need one; comtab --help tells of the unattended command line)";
         return false;
     }
     return true;
@@ -277,6 +279,11 @@ bool TakeTerminal(std::string& why)
 void RetakeTerminal()
 {
     tcsetattr(Terminal, TCSADRAIN, &RawModes);
+}
+
+void StopAsSuspendKey()
+{
+    raise(SIGTSTP);
 }
 
 void PrepareRestore(int rows)

@@ -26,6 +26,11 @@ bool TakeTerminal(std::string& why);
 // Raw mode again after the shell had the terminal (the process was stopped).
 void RetakeTerminal();
 
+// Stops the process as SIGTSTP from outside does, through the same handler:
+// for Ctrl-Z, which raw mode reads as a byte. Returns once it is continued,
+// with Continued among the events; at once when SIGTSTP was ignored at start.
+void StopAsSuspendKey();
+
 // Prepares what every way out sends for a terminal of that many rows: the
 // pen reset, ASCII in G0 (a signal may come while the line-drawing set is
 // in), the cursor shown, and the cursor at column 1 of row 25 on a fresh

@@ -40,6 +40,9 @@ In AUTOEXEC.BAT, to fill the slots where a UART answers, quietly:
   COMTAB /F /P /E /Q
 """
 
+HOST_USAGE = ("Usage: comtab [--help | --version]\n"
+              "       comtab [--] [/L] [/F] [/P] [/E] [COMn=address ...] [/Q]\n")
+
 # (arguments, status, stdout, stderr); a stderr of NO_TERMINAL stands for the
 # full-screen program, which finds no terminal here.
 CASES = [
@@ -57,14 +60,35 @@ CASES = [
     (["COM5=3E8"], 255, "", "comtab: no such slot: COM5=3E8\n"),
     (["COM3=3E8", "COM3=2E8"], 255, "", "comtab: slot set twice: COM3=2E8\n"),
     (["/Q"], 255, "", "comtab: nothing to do: /Q\n"),
-    (["x" * 300], 255, "", "comtab: the command line is longer than 255 bytes\n"),
+    (["x" * 300], 255, "", "comtab: the command line is too long: 300 bytes, at most 255\n"),
     # A tail holds 255 bytes: one argument of 255 is taken, of 256 refused;
     # joined, the blank between two arguments counts (8 + 1 + 237 + 1 + 8
     # is 255).
     (["/L" + " " * 253], 0, POWER_ON, ""),
-    (["/L" + " " * 254], 255, "", "comtab: the command line is longer than 255 bytes\n"),
+    (["/L" + " " * 254], 255, "", "comtab: the command line is too long: 256 bytes, at most 255\n"),
     (["COM3=3E8", " " * 237, "COM4=2E8"], 0, FILLED, ""),
-    (["COM3=3E8", " " * 238, "COM4=2E8"], 255, "", "comtab: the command line is longer than 255 bytes\n"),
+    (["COM3=3E8", " " * 238, "COM4=2E8"], 255, "", "comtab: the command line is too long: 256 bytes, at most 255\n"),
+    # -- first ends this build's options: the rest is the command line, even
+    # what starts with --, and a -- later is the command line's own to read.
+    # After -- the limit counts from the next argument.
+    (["--", "/L"], 0, POWER_ON, ""),
+    (["--", "/F", "/Q"], 2, "", ""),
+    (["--", "--help"], 255, "", "comtab: unknown switch: --help (COMTAB /? lists them)\n"),
+    (["--", "--"], 255, "", "comtab: unknown switch: -- (COMTAB /? lists them)\n"),
+    (["/L", "--"], 255, "", "comtab: unknown switch: -- (COMTAB /? lists them)\n"),
+    (["--", "/L" + " " * 253], 0, POWER_ON, ""),
+    (["--", "/L" + " " * 254], 255, "", "comtab: the command line is too long: 256 bytes, at most 255\n"),
+    (["--"], 69, "", NO_TERMINAL),
+    (["--", " "], 69, "", NO_TERMINAL),
+    # This build's own options, wrong: the same style of message, then the
+    # usage, and status 64.
+    (["--foo"], 64, "", "comtab: unknown option: --foo\n" + HOST_USAGE),
+    (["--HELP"], 64, "", "comtab: unknown option: --HELP\n" + HOST_USAGE),
+    (["--help=1"], 64, "", "comtab: unknown option: --help=1\n" + HOST_USAGE),
+    (["--help", "extra"], 64, "", "comtab: extra argument: extra\n" + HOST_USAGE),
+    (["--version", "--help"], 64, "", "comtab: extra argument: --help\n" + HOST_USAGE),
+    (["--help", "--"], 64, "", "comtab: extra argument: --\n" + HOST_USAGE),
+    (["--x\x01"], 64, "", "comtab: unknown option: --x^A\n" + HOST_USAGE),
     (["/F", "--help"], 255, "", "comtab: unknown switch: --help (COMTAB /? lists them)\n"),
     # Every spelling of help a user may try gives the usage.
     (["/?"], 0, USAGE, ""),
@@ -82,15 +106,58 @@ CASES = [
 
 
 def listing_to_a_full_disk(comtab):
-    """A listing that cannot be written is said on stderr; the status stays
-    the slots filled, since the table was written all the same."""
+    """A listing (or the usage) that cannot be written is a failure: status
+    74 and a message, which says when the pretend table (or equipment word)
+    is not as the run found it, as the program compares them after the run:
+    the changes are made all the same. A slot set to what it held is no
+    change. Standard output to a pipe that takes it all is status 0 for the
+    same lines (the CASES), so the 74 is the lost output's."""
     failures = 0
-    for arguments, status in [(["/L"], 0), (["/F"], 2)]:
+    lost = b"comtab: cannot write the listing: No space left on device"
+    changed = b" (the table was changed all the same)"
+    for arguments, message in [(["/L"], lost), (["/F"], lost + changed), (["COM3=3E8"], lost + changed),
+                               (["COM1=3F8"], lost), (["/E"], lost), (["COM1=0", "/E"], lost + changed),
+                               (["/?"], b"comtab: cannot write the usage: No space left on device"),
+                               (["/F", "/Q"], None)]:
         with open("/dev/full", "wb") as full:
             r = subprocess.run([comtab, *arguments], stdout=full, stderr=subprocess.PIPE, timeout=10,
                                stdin=subprocess.DEVNULL, start_new_session=True, env=dict(os.environ, TERM="dumb"))
-        if r.returncode != status or r.stderr != b"comtab: cannot write the listing: No space left on device\n":
+        # /Q writes nothing, so nothing is lost: the slots filled, as ever.
+        status, err = (2, b"") if message is None else (74, message + b"\n")
+        if r.returncode != status or r.stderr != err:
             print(f"FAIL {arguments!r} > /dev/full: status {r.returncode}, stderr {r.stderr!r}")
+            failures += 1
+    return failures
+
+
+# An argument byte that is not text in the locale is shown as \xNN, a
+# control byte as ^A, whatever else the locale prints as it is: E9h alone is
+# no UTF-8 (nor ASCII), while C3h A9h is UTF-8's e with acute accent, which
+# the C locale's ASCII lacks. (locale, argument, what the message shows.)
+ECHOED = [
+    ("C.UTF-8", b"COM3=3E8\xe9", b"not 1 to 4 hex digits: COM3=3E8\\xE9"),
+    ("C", b"COM3=3E8\xe9", b"not 1 to 4 hex digits: COM3=3E8\\xE9"),
+    ("C.UTF-8", b"x\xc3\xa9\x01y", b"unknown argument: x\xc3\xa9^Ay"),
+    ("C", b"x\xc3\xa9\x01y", b"unknown argument: x\\xC3\\xA9^Ay"),
+    # A character cut short, a C1 control, and an encoded surrogate.
+    ("C.UTF-8", b"x\xc3 \xc2\x85 \xed\xa0\x80", b"unknown argument: x\\xC3"),
+    ("C.UTF-8", b"\xc2\x85", b"unknown argument: \\xC2\\x85"),
+    ("C.UTF-8", b"\xed\xa0\x80", b"unknown argument: \\xED\\xA0\\x80"),
+    ("C.UTF-8", b"--\xe9", b"unknown option: --\\xE9"),
+    ("C", b"--x\xc3\xa9", b"unknown option: --x\\xC3\\xA9"),
+]
+
+
+def echoed_bytes(comtab):
+    failures = 0
+    for locale, argument, shown in ECHOED:
+        env = dict(os.environ, TERM="dumb", LC_ALL=locale)
+        r = subprocess.run([comtab.encode(), argument], capture_output=True, timeout=10,
+                           stdin=subprocess.DEVNULL, start_new_session=True, env=env)
+        status = 64 if argument.startswith(b"--") else 255
+        first_line = r.stderr.split(b"\n")[0]
+        if r.returncode != status or r.stdout or first_line != b"comtab: " + shown:
+            print(f"FAIL {argument!r} in {locale}: status {r.returncode}, stderr {r.stderr!r}, expected {shown!r}")
             failures += 1
     return failures
 
@@ -99,8 +166,8 @@ def options_to_a_full_disk(comtab):
     """A usage or version that cannot be written is a failure of its own
     (74, an output error as sysexits has it), said on stderr."""
     failures = 0
-    for option, message in [("--help", b"comtab: cannot write the usage\n"),
-                            ("--version", b"comtab: cannot write the version\n")]:
+    for option, message in [("--help", b"comtab: cannot write the usage: No space left on device\n"),
+                            ("--version", b"comtab: cannot write the version: No space left on device\n")]:
         with open("/dev/full", "wb") as full:
             r = subprocess.run([comtab, option], stdout=full, stderr=subprocess.PIPE, timeout=10,
                                stdin=subprocess.DEVNULL, start_new_session=True)
@@ -161,9 +228,10 @@ def main():
             failures += 1
     failures += listing_to_a_full_disk(sys.argv[1])
     failures += options_to_a_full_disk(sys.argv[1])
+    failures += echoed_bytes(sys.argv[1])
     failures += pretend_table_said_to_a_person(sys.argv[1])
-    print(f"{len(CASES)} argument lists, the listing and options to a full disk and the pretend table's "
-          f"notice, {failures} failed")
+    print(f"{len(CASES)} argument lists, the listing and options to a full disk, {len(ECHOED)} echoed "
+          f"arguments and the pretend table's notice, {failures} failed")
     return 1 if failures else 0
 
 

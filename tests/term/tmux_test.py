@@ -630,6 +630,78 @@ def case_stop_and_continue(ctx):
     check_restored(pane)
 
 
+def case_ctrl_z_suspends(ctx):
+    """Ctrl-Z typed at a prompt under a shell with job control stops the
+    program as SIGTSTP does: the shell's prompt comes back on a cooked
+    terminal; fg continues it, the screen is repainted over what the shell
+    wrote, and the prompt then takes its key."""
+    shell = "exec 2>/dev/tty; exec bash --norc --noprofile --noediting -i"
+    pane = ctx.pane(env={"PS1": "shell$ "}, command=["sh", "-c", shell])
+    wait_for(lambda: "shell$" in pane.text(), "the shell's prompt")
+    ctx.tmux("send-keys", "-t", pane.name, "-l", ctx.comtab)
+    pane.send("Enter")
+    first = ctx.screen("")
+    pane.wait_screen(first, "sixteen", "the first screen")
+
+    def comtab():
+        for pid in descendants(pane.shell):
+            try:
+                if os.readlink("/proc/%d/exe" % pid) == ctx.comtab:
+                    return pid
+            except OSError:
+                pass
+        return None
+    pid = wait_for(comtab, "the program to start")
+    ctx.tmux("send-keys", "-t", pane.name, "C-z")
+    wait_for(lambda: process_state(pid) == "T", "the program to stop on Ctrl-Z")
+    wait_for(lambda: "Stopped" in pane.text() and pane.text().rstrip().endswith("shell$"),
+             "the shell's prompt after Ctrl-Z")
+    modes = pane.stty()
+    if " icanon" not in modes or " echo" not in modes:
+        raise Failure("terminal not given back while stopped:\n" + modes)
+    if not pane.cursor()[0]:
+        raise Failure("cursor hidden while stopped")
+    ctx.tmux("send-keys", "-t", pane.name, "-l", "fg")
+    pane.send("Enter")
+    pane.wait_screen(first, "sixteen", "the repainted screen after fg")
+    wait_for(lambda: "-icanon" in pane.stty(), "raw mode again after fg")
+    pane.send("y")
+    pane.wait_screen(ctx.screen("y"), "sixteen", "the confirmation after Ctrl-Z and fg")
+    pane.send("Esc")
+    wait_for(lambda: process_state(pid) in (None, "Z"), "the program to end after Esc")
+    wait_for(lambda: pane.text().rstrip().endswith("shell$"), "the shell's prompt after the end")
+    ctx.tmux("send-keys", "-t", pane.name, "-l", "exit")
+    pane.send("Enter")
+    if pane.status() != 0:
+        raise Failure("the program's exit status, as the shell ended with it, not 0")
+    if pane.file("before") != pane.file("after"):
+        raise Failure("terminal modes not restored:\nbefore: %s\nafter:  %s" % (pane.file("before"), pane.file("after")))
+
+
+def case_ctrl_z_while_too_small(ctx):
+    """Ctrl-Z stops the program while only the too-small notice shows too,
+    though every other key but Esc is thrown away there; continued and
+    grown back, the question is as it was."""
+    pane = ctx.pane(job=True)
+    pane.wait_screen(ctx.screen(""), "sixteen", "the first screen")
+    pid = pane.program()
+    ctx.tmux("resize-window", "-t", pane.name, "-x", "60", "-y", "20")
+    wait_for(lambda: "at least 80x24" in pane.text(), "the too-small notice")
+    ctx.tmux("send-keys", "-t", pane.name, "C-z")
+    wait_for(lambda: process_state(pid) == "T", "the program to stop on Ctrl-Z under the notice")
+    if " icanon" not in pane.stty():
+        raise Failure("terminal not given back while stopped")
+    os.kill(pid, signal.SIGCONT)
+    ctx.tmux("resize-window", "-t", pane.name, "-x", "80", "-y", "25")
+    pane.wait_screen(ctx.screen(""), "sixteen", "the question after the stop, grown back")
+    pane.send("y")
+    pane.wait_screen(ctx.screen("y"), "sixteen", "the confirmation")
+    pane.send("Esc")
+    if pane.status() != 0:
+        raise Failure("exit status after Esc not 0")
+    check_restored(pane)
+
+
 def case_resize(ctx):
     """Larger: the screen stays whole; too small: a one-line notice; large
     enough again: the whole screen back."""
@@ -750,7 +822,7 @@ def case_command_line(ctx):
         r = run(*args)
         first_line = r.stderr.split("\n")[0]
         if r.returncode != 64 or r.stdout or not first_line.startswith("comtab: ") \
-                or ("'%s'" % named) not in first_line:
+                or not first_line.endswith(": " + named):
             raise Failure("%s: status %d, stdout %r, stderr %r; expected status 64 naming '%s'"
                           % (args, r.returncode, r.stdout, r.stderr, named))
     # Any other list is the unattended command line, which refuses these.
@@ -785,6 +857,8 @@ CASES = [
     case_every_ending_signal,
     case_asleep_while_idle,
     case_stop_and_continue,
+    case_ctrl_z_suspends,
+    case_ctrl_z_while_too_small,
     case_resize,
     case_no_key_acts_while_the_screen_is_hidden,
     case_esc_while_too_small,
