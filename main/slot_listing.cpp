@@ -14,12 +14,28 @@ const char WrittenMark[] = " (written)";
 const char ReasonStart[] = " (";
 const char HeldMiddle[] = " is COM0)";
 const char NoUartAt[] = "no UART at ";
+const char SharedWith[] = " shared with COM0";
 const char EquipmentStart[] = "serial ports in the equipment word: 0";
 const char WasStart[] = " (was 0)";
 
 // At module level: on the stack it would cost the 8086 build a constructor
 // call.
 Text ListingLine;
+// With a probe, what answers at each slot's address, an empty slot's IRQ 0.
+UartReport Reports[SlotCount + 1];
+
+// Two UARTs on one ISA interrupt line cannot both be driven by interrupts at
+// once: the first other slot whose UART, at another address, raises the
+// same known line, or 0. A slot naming the same address is the same UART.
+std::int16_t SharingSlot(const PortAddress& portAddress, std::int16_t k)
+{
+    if (Reports[k].irq == 0)
+        return 0;
+    for (std::int16_t j = 1; j <= SlotCount; ++j)
+        if (portAddress[j] != portAddress[k] && Reports[j].irq == Reports[k].irq)
+            return j;
+    return 0;
+}
 
 // After a fill, a slot is only empty when another slot holds its standard
 // address or, with a probe, no UART answered there: the table read now is
@@ -47,6 +63,11 @@ void WriteSlotListing(std::uint16_t writtenSlots, const SlotChanges& changes)
 {
     PortAddress portAddress;
     ReadPortTable(portAddress);
+    for (std::int16_t k = 1; k <= SlotCount; ++k) {
+        Reports[k].irq = 0;
+        if (changes.probe && portAddress[k] != 0)
+            Reports[k] = ProbeUart(static_cast<std::uint16_t>(portAddress[k]));
+    }
     std::uint16_t bit = 2;
     for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
         Assign(ListingLine, SlotName);
@@ -58,7 +79,11 @@ void WriteSlotListing(std::uint16_t writtenSlots, const SlotChanges& changes)
         } else {
             AppendHexAddress(ListingLine, portAddress[k]);
             if (changes.probe)
-                AppendUartReport(ListingLine, ProbeUart(static_cast<std::uint16_t>(portAddress[k])));
+                AppendUartReport(ListingLine, Reports[k]);
+            if (const std::int16_t sharer = SharingSlot(portAddress, k)) {
+                Append(ListingLine, SharedWith);
+                ListingLine.bytes[ListingLine.length - 1] = static_cast<unsigned char>('0' + sharer);
+            }
         }
         if (writtenSlots & bit)
             Append(ListingLine, WrittenMark);
