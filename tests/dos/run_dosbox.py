@@ -1362,7 +1362,7 @@ CONCHECK_STATUSES = {1: "SCRIPT.TXT could not be read whole", 2: "a line of SCRI
                      255: "StartConsole refused the console"}
 # What a case's line may set up before the script: the job's page and mode
 # items, and the DOSBox machine.
-EDGE_ITEMS = {"machine", "page", "mode"}
+EDGE_ITEMS = {"machine", "page", "mode", "calls"}
 MONOCHROME_MODE = 7
 
 
@@ -1433,6 +1433,39 @@ def edge_setup_problems(case, machine, dump):
     return problems
 
 
+def edge_shape_problems(case, dump):
+    """The cursor's shape, not only whether it is hidden: hiding sets bit
+    2000h of the shape found and keeps the rest, showing clears the bits above
+    1FFFh and keeps the start and end lines."""
+    shape = dump["before"]["cursor_start"] << 8 | dump["before"]["cursor_end"]
+    for operation in case.operations:
+        if operation == "hide-cursor":
+            shape |= 0x2000
+        elif operation == "show-cursor":
+            shape &= 0x1FFF
+    found = dump["after"]["cursor_start"] << 8 | dump["after"]["cursor_end"]
+    if found != shape:
+        return [f"the cursor shape is {found:04X} after the script, not {shape:04X}"]
+    return []
+
+
+def edge_call_count_problems(case, dump):
+    """calls=FN:N,...: the INT 10h calls of each function (AH, in hex) the
+    whole run made, worked out by hand from the console's rules."""
+    if "calls" not in case.items:
+        return []
+    counts = {}
+    for ax, _, _, _ in dump["video_calls"]["log"]:
+        counts[ax >> 8] = counts.get(ax >> 8, 0) + 1
+    problems = []
+    for pair in case.items["calls"].split(","):
+        function, count = pair.split(":")
+        made = counts.get(int(function, 16), 0)
+        if made != int(count):
+            problems.append(f"{made} INT 10h calls of AH={function.upper()}h, not {count}")
+    return problems
+
+
 def run_edge_case(options, case, machine):
     """Returns (passed, report line) for one case on one DOSBox machine."""
     label = case.name if machine == case.items.get("machine", DEFAULT_MACHINE) else f"{case.name}@{machine}"
@@ -1463,6 +1496,7 @@ def run_edge_case(options, case, machine):
         if dump["before"]["page"] != 0 and dump["before"]["page_zero_sum"] != dump["after"]["page_zero_sum"]:
             problems.append("text page 0 was written, with another page active")
         problems += call_log_problems(dump, [])
+        problems += edge_shape_problems(case, dump) + edge_call_count_problems(case, dump)
         difference = first_difference(expected, run_text_from_cursor(format_run(dump)))
         if difference:
             problems.append(f"the DOS screen differs from the emulated one at {difference}")
