@@ -21,20 +21,25 @@ const char WasStart[] = " (was 0)";
 // At module level: on the stack it would cost the 8086 build a constructor
 // call.
 Text ListingLine;
-// With a probe, what answers at each slot's address, an empty slot's IRQ 0.
+// With a probe, what answers at each slot's address; an empty slot's
+// address, 0, is not probed and has no IRQ.
 UartReport Reports[SlotCount + 1];
 
-// Two UARTs on one ISA interrupt line cannot both be driven by interrupts at
-// once: the first other slot whose UART, at another address, raises the
-// same known line, or 0. A slot naming the same address is the same UART.
-std::int16_t SharingSlot(const PortAddress& portAddress, std::int16_t k)
+// What answers at slot k's address, and the first other slot whose UART, at
+// another address, raises the same known line: two UARTs on one ISA
+// interrupt line cannot both be driven by interrupts at once. A slot naming
+// the same address is the same UART.
+void AppendProbeWords(Text& line, const PortAddress& portAddress, std::int16_t k)
 {
-    if (Reports[k].irq == 0)
-        return 0;
-    for (std::int16_t j = 1; j <= SlotCount; ++j)
-        if (portAddress[j] != portAddress[k] && Reports[j].irq == Reports[k].irq)
-            return j;
-    return 0;
+    const UartReport& report = Reports[k];
+    AppendUartReport(line, report);
+    const std::int16_t address = portAddress[k];
+    for (std::int16_t j = 1; report.irq != 0 && j <= SlotCount; ++j)
+        if (Reports[j].irq == report.irq && portAddress[j] != address) {
+            Append(line, SharedWith);
+            line.bytes[line.length - 1] = static_cast<unsigned char>('0' + j);
+            return;
+        }
 }
 
 // After a fill, a slot is only empty when another slot holds its standard
@@ -63,11 +68,8 @@ void WriteSlotListing(std::uint16_t writtenSlots, const SlotChanges& changes)
 {
     PortAddress portAddress;
     ReadPortTable(portAddress);
-    for (std::int16_t k = 1; k <= SlotCount; ++k) {
-        Reports[k].irq = 0;
-        if (changes.probe && portAddress[k] != 0)
-            Reports[k] = ProbeUart(static_cast<std::uint16_t>(portAddress[k]));
-    }
+    for (std::int16_t k = 1; changes.probe && k <= SlotCount; ++k)
+        Reports[k] = ProbeUart(static_cast<std::uint16_t>(portAddress[k]));
     std::uint16_t bit = 2;
     for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
         Assign(ListingLine, SlotName);
@@ -79,11 +81,7 @@ void WriteSlotListing(std::uint16_t writtenSlots, const SlotChanges& changes)
         } else {
             AppendHexAddress(ListingLine, portAddress[k]);
             if (changes.probe)
-                AppendUartReport(ListingLine, Reports[k]);
-            if (const std::int16_t sharer = SharingSlot(portAddress, k)) {
-                Append(ListingLine, SharedWith);
-                ListingLine.bytes[ListingLine.length - 1] = static_cast<unsigned char>('0' + sharer);
-            }
+                AppendProbeWords(ListingLine, portAddress, k);
         }
         if (writtenSlots & bit)
             Append(ListingLine, WrittenMark);
