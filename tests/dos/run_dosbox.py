@@ -358,8 +358,11 @@ DEFAULT_UART_REGISTERS = {
     0x2E8: dict(divisor=0x0180, lcr=0x3F, mcr=0x01, ier=0x00, scratch=0xC3, fcr=0x00),
 }
 # A 16550A's interrupt identification with nothing pending: 01h, and C1h
-# once its FIFOs are on (FIFO control bit 0).
-NO_INTERRUPT, FIFOS_ON = 0x01, 0xC0
+# once its FIFOs are on (FIFO control bit 0). With the transmitter
+# interrupt enabled the harness does not read it (reading would clear the
+# request a driver waits for) and records FFh.
+NO_INTERRUPT, FIFOS_ON, NOT_READ = 0x01, 0xC0, 0xFF
+TRANSMITTER_EMPTY_ENABLE = 0x02
 
 
 class UartSetup:
@@ -383,7 +386,8 @@ class UartSetup:
         r = self.registers
         return {"divisor_low": r["divisor"] & 0xFF, "divisor_high": r["divisor"] >> 8, "line_control": r["lcr"],
                 "interrupt_enable": r["ier"], "modem_control": r["mcr"], "scratch": r["scratch"],
-                "interrupt_id": NO_INTERRUPT | (FIFOS_ON if r["fcr"] & 1 else 0)}
+                "interrupt_id": NOT_READ if r["ier"] & TRANSMITTER_EMPTY_ENABLE
+                else NO_INTERRUPT | (FIFOS_ON if r["fcr"] & 1 else 0)}
 
 
 # DOSBox's own [serial] section: a UART at COM1 and at COM2.
