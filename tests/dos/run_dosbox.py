@@ -726,11 +726,38 @@ def run_text_from_cursor(text):
     return text[text.index("cursor:"):] if "cursor:" in text else text
 
 
+# The console's rows and columns that its runs of cells never reach, 0-based:
+# there every byte goes through the teletype.
+TELETYPE_ROW, TELETYPE_COLUMN = 24, 79
+LONGEST_RUN = 79
+
+
+def slow_call_problem(call, pages, monochrome):
+    """A call that draws what the console draws by a cheaper one on an XT: a
+    printable byte through the teletype (AH=0Eh) where a run of cells could
+    take it, a window scroll (AH=06h) where the clear writes cells (every
+    mode but 7, whose BIOS does not wait for the retrace), and the cell
+    write of a whole screen in mode 7, where the scroll clears faster. The
+    screen comes out the same either way; only the call log shows it."""
+    ax, _, cx, _ = call
+    function, character = ax >> 8, ax & 0xFF
+    if function == 0x0E and character >= 0x20:
+        row, column = pages.cursor(pages.active)
+        if row < TELETYPE_ROW and column < TELETYPE_COLUMN:
+            return f"{character:02X} went through the teletype at row {row + 1}, column {column + 1}, not in a run"
+    if function == 0x06 and not monochrome:
+        return "a window scroll cleared the screen outside mode 7"
+    if function == 0x09 and cx > LONGEST_RUN and monochrome:
+        return f"a cell write of {cx} cells cleared the screen in mode 7"
+    return ""
+
+
 def call_log_problems(dump, keys, wait_screen=None):
     """What shows the call log wrong: no calls, an overflow; bells that are
     not the dump's; a segment other than one for each key the child took at
     a wait and one more (the first screen, and after each key what it
-    brought: the next wait's screen, or the end); a replay of the calls that
+    brought: the next wait's screen, or the end); a call that only slows an
+    XT (slow_call_problem); a replay of the calls that
     does not give the screen and cursor the dump read from video memory.
     keys are the run's [(key, typed ahead)]. With wait_screen, a function
     that gives format_run's text for the screen at the wait after the first
@@ -758,9 +785,13 @@ def call_log_problems(dump, keys, wait_screen=None):
     # what the log cannot hold).
     pages.cursors[pages.active] = (dump["before"]["cursor_row"], dump["before"]["cursor_column"])
     shape = dump["before"]["cursor_start"] << 8 | dump["before"]["cursor_end"]
+    monochrome = dump["before"]["mode"] & 0x7F == MONOCHROME_MODE
     bells = 0
     for number, segment in enumerate(log["segments"]):
         for call in segment:
+            slow = slow_call_problem(call, pages, monochrome)
+            if slow:
+                return [f"the call log's call {call[0]:04X} {call[1]:04X} {call[2]:04X} {call[3]:04X}: {slow}"]
             pages.call(*call)
             function = call[0] >> 8
             bells += call[0] == 0x0E07
