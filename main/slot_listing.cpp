@@ -14,12 +14,33 @@ const char WrittenMark[] = " (written)";
 const char ReasonStart[] = " (";
 const char HeldMiddle[] = " is COM0)";
 const char NoUartAt[] = "no UART at ";
+const char SharedWith[] = " shared with COM0";
 const char EquipmentStart[] = "serial ports in the equipment word: 0";
 const char WasStart[] = " (was 0)";
 
 // At module level: on the stack it would cost the 8086 build a constructor
 // call.
 Text ListingLine;
+// With a probe, what answers at each slot's address; an empty slot's
+// address, 0, is not probed and has no IRQ.
+UartReport Reports[SlotCount + 1];
+
+// What answers at slot k's address, and the first other slot whose UART, at
+// another address, raises the same known line: two UARTs on one ISA
+// interrupt line cannot both be driven by interrupts at once. A slot naming
+// the same address is the same UART.
+void AppendProbeWords(Text& line, const PortAddress& portAddress, std::int16_t k)
+{
+    const UartReport& report = Reports[k];
+    AppendUartReport(line, report);
+    const std::int16_t address = portAddress[k];
+    for (std::int16_t j = 1; report.irq != 0 && j <= SlotCount; ++j)
+        if (Reports[j].irq == report.irq && portAddress[j] != address) {
+            Append(line, SharedWith);
+            line.bytes[line.length - 1] = static_cast<unsigned char>('0' + j);
+            return;
+        }
+}
 
 // After a fill, a slot is only empty when another slot holds its standard
 // address or, with a probe, no UART answered there: the table read now is
@@ -47,6 +68,8 @@ void WriteSlotListing(std::uint16_t writtenSlots, const SlotChanges& changes)
 {
     PortAddress portAddress;
     ReadPortTable(portAddress);
+    for (std::int16_t k = 1; changes.probe && k <= SlotCount; ++k)
+        Reports[k] = ProbeUart(static_cast<std::uint16_t>(portAddress[k]));
     std::uint16_t bit = 2;
     for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
         Assign(ListingLine, SlotName);
@@ -58,7 +81,7 @@ void WriteSlotListing(std::uint16_t writtenSlots, const SlotChanges& changes)
         } else {
             AppendHexAddress(ListingLine, portAddress[k]);
             if (changes.probe)
-                AppendUartReport(ListingLine, ProbeUart(static_cast<std::uint16_t>(portAddress[k])));
+                AppendProbeWords(ListingLine, portAddress, k);
         }
         if (writtenSlots & bit)
             Append(ListingLine, WrittenMark);

@@ -3,7 +3,8 @@
 // after a fill, "COM2 none (2F8 is COM1)" for a slot it left empty, naming
 // the slot that already holds its standard address, or "COM4 none (no UART
 // at 2E8)". With a probe, what answers at each address follows it:
-// "COM1 3F8 16550A IRQ 4".
+// "COM1 3F8 16550A IRQ 4", and " shared with COM3" after the IRQ when the
+// UART of another slot, at another address, raises the same line.
 #pragma once
 
 #include <cstdint>

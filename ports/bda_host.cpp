@@ -22,6 +22,7 @@ std::array<std::uint8_t, 8> HostPortTable = PowerOnTable;
 std::array<TableAccess, HostAccessCapacity> HostAccesses;
 std::size_t HostAccessCount = 0;
 std::uint16_t HostEquipmentWord = PowerOnEquipment;
+int HostEquipmentWrites = 0;
 
 void ResetHostPortTable()
 {
@@ -32,6 +33,7 @@ void ResetHostPortTable()
 void ClearTableAccesses()
 {
     HostAccessCount = 0;
+    HostEquipmentWrites = 0;
 }
 
 std::uint8_t ReadTableByte(std::uint16_t offset)
@@ -53,4 +55,5 @@ std::uint8_t ReadEquipmentHighByte() { return static_cast<std::uint8_t>(HostEqui
 void WriteEquipmentHighByte(std::uint8_t value)
 {
     HostEquipmentWord = static_cast<std::uint16_t>((HostEquipmentWord & 0x00FF) | value << 8);
+    ++HostEquipmentWrites;
 }

@@ -30,4 +30,7 @@ constexpr std::size_t HostAccessCapacity = 32;
 extern std::array<TableAccess, HostAccessCapacity> HostAccesses;
 extern std::size_t HostAccessCount;
 
+// The writes of the equipment byte (0040:0011) since then.
+extern int HostEquipmentWrites;
+
 void ClearTableAccesses();

@@ -22,6 +22,16 @@ PretendUart* UartAt(std::uint16_t port, int& offset)
     return nullptr;
 }
 
+PretendDevice* DeviceAt(std::uint16_t port, int& offset)
+{
+    for (PretendDevice& device : HostMachine.devices)
+        if (port >= device.base && port < device.base + 8) {
+            offset = port - device.base;
+            return &device;
+        }
+    return nullptr;
+}
+
 bool HasScratch(const PretendUart& uart) { return uart.chip != PretendChip::Chip8250; }
 bool HasFifo(const PretendUart& uart) { return uart.chip == PretendChip::Chip16550 || uart.chip == PretendChip::Chip16550A; }
 
@@ -78,7 +88,11 @@ void Write(PretendUart& uart, int offset, std::uint8_t value)
             uart.fifoOn = (value & 1) != 0;
         break;
     case 3: uart.lineControl = value; break;
-    case 4: uart.modemControl = static_cast<std::uint8_t>(value & 0x1F); break;
+    case 4:
+        if ((uart.modemControl & Out2) != 0 && (value & Out2) == 0 && uart.irq >= 2 && uart.irq <= 7)
+            HostMachine.requestLines = static_cast<std::uint8_t>(HostMachine.requestLines | 1 << uart.irq);
+        uart.modemControl = static_cast<std::uint8_t>(value & 0x1F);
+        break;
     case 7:
         if (HasScratch(uart))
             uart.scratch = value;
@@ -96,6 +110,7 @@ PretendMachine DefaultMachine()
     machine.interruptMask = 0xFC;
     machine.interruptsOn = true;
     machine.noiseLines = 0;
+    machine.requestLines = 0;
     machine.looks = 0;
     machine.looksWithInterruptsOn = 0;
     return machine;
@@ -121,15 +136,23 @@ void ResetHostMachine() { HostMachine = DefaultMachine(); }
 std::uint8_t ReadIoPort(std::uint16_t port)
 {
     int offset = 0;
-    PretendUart* uart = UartAt(port, offset);
-    return uart ? Read(*uart, offset) : Floating;
+    if (PretendUart* uart = UartAt(port, offset))
+        return Read(*uart, offset);
+    if (PretendDevice* device = DeviceAt(port, offset))
+        return device->registers[offset];
+    return Floating;
 }
 
 void WriteIoPort(std::uint16_t port, std::uint8_t value)
 {
     int offset = 0;
-    if (PretendUart* uart = UartAt(port, offset))
+    if (PretendUart* uart = UartAt(port, offset)) {
         Write(*uart, offset, value);
+    } else if (PretendDevice* device = DeviceAt(port, offset)) {
+        const std::uint8_t kept = device->keptBits[offset];
+        device->registers[offset] = static_cast<std::uint8_t>((device->registers[offset] & ~kept) | (value & kept));
+        ++device->writes[offset];
+    }
 }
 
 void DisableInterrupts() { HostMachine.interruptsOn = false; }
@@ -138,13 +161,14 @@ void EnableInterrupts() { HostMachine.interruptsOn = true; }
 
 // A UART raises its line while its transmitter interrupt is enabled and due
 // and OUT2 lets it out; each look takes it once, as a handler that ends the
-// interrupt would.
+// interrupt would, and takes every request the controller held.
 std::uint8_t IrqsDelivered()
 {
     ++HostMachine.looks;
     if (HostMachine.interruptsOn)
         ++HostMachine.looksWithInterruptsOn;
-    std::uint8_t lines = HostMachine.noiseLines;
+    std::uint8_t lines = static_cast<std::uint8_t>(HostMachine.noiseLines | HostMachine.requestLines);
+    HostMachine.requestLines = 0;
     for (PretendUart& uart : HostMachine.uarts)
         if (uart.irq >= 2 && uart.irq <= 7 && (uart.modemControl & Out2) != 0 &&
             (uart.interruptEnable & TransmitterEmpty) != 0 && uart.transmitterEmptyDue)

@@ -374,8 +374,11 @@ DEFAULT_UART_REGISTERS = {
     0x2E8: dict(divisor=0x0180, lcr=0x3F, mcr=0x01, ier=0x00, scratch=0xC3, fcr=0x00),
 }
 # A 16550A's interrupt identification with nothing pending: 01h, and C1h
-# once its FIFOs are on (FIFO control bit 0).
-NO_INTERRUPT, FIFOS_ON = 0x01, 0xC0
+# once its FIFOs are on (FIFO control bit 0). With the transmitter
+# interrupt enabled the harness does not read it (reading would clear the
+# request a driver waits for) and records FFh.
+NO_INTERRUPT, FIFOS_ON, NOT_READ = 0x01, 0xC0, 0xFF
+TRANSMITTER_EMPTY_ENABLE = 0x02
 
 
 class UartSetup:
@@ -399,7 +402,8 @@ class UartSetup:
         r = self.registers
         return {"divisor_low": r["divisor"] & 0xFF, "divisor_high": r["divisor"] >> 8, "line_control": r["lcr"],
                 "interrupt_enable": r["ier"], "modem_control": r["mcr"], "scratch": r["scratch"],
-                "interrupt_id": NO_INTERRUPT | (FIFOS_ON if r["fcr"] & 1 else 0)}
+                "interrupt_id": NOT_READ if r["ier"] & TRANSMITTER_EMPTY_ENABLE
+                else NO_INTERRUPT | (FIFOS_ON if r["fcr"] & 1 else 0)}
 
 
 # DOSBox's own [serial] section: a UART at COM1 and at COM2.
@@ -752,11 +756,38 @@ def run_text_from_cursor(text):
     return text[text.index("cursor:"):] if "cursor:" in text else text
 
 
+# The console's rows and columns that its runs of cells never reach, 0-based:
+# there every byte goes through the teletype.
+TELETYPE_ROW, TELETYPE_COLUMN = 24, 79
+LONGEST_RUN = 79
+
+
+def slow_call_problem(call, pages, monochrome):
+    """A call that draws what the console draws by a cheaper one on an XT: a
+    printable byte through the teletype (AH=0Eh) where a run of cells could
+    take it, a window scroll (AH=06h) where the clear writes cells (every
+    mode but 7, whose BIOS does not wait for the retrace), and the cell
+    write of a whole screen in mode 7, where the scroll clears faster. The
+    screen comes out the same either way; only the call log shows it."""
+    ax, _, cx, _ = call
+    function, character = ax >> 8, ax & 0xFF
+    if function == 0x0E and character >= 0x20:
+        row, column = pages.cursor(pages.active)
+        if row < TELETYPE_ROW and column < TELETYPE_COLUMN:
+            return f"{character:02X} went through the teletype at row {row + 1}, column {column + 1}, not in a run"
+    if function == 0x06 and not monochrome:
+        return "a window scroll cleared the screen outside mode 7"
+    if function == 0x09 and cx > LONGEST_RUN and monochrome:
+        return f"a cell write of {cx} cells cleared the screen in mode 7"
+    return ""
+
+
 def call_log_problems(dump, keys, wait_screen=None):
     """What shows the call log wrong: no calls, an overflow; bells that are
     not the dump's; a segment other than one for each key the child took at
     a wait and one more (the first screen, and after each key what it
-    brought: the next wait's screen, or the end); a replay of the calls that
+    brought: the next wait's screen, or the end); a call that only slows an
+    XT (slow_call_problem); a replay of the calls that
     does not give the screen and cursor the dump read from video memory.
     keys are the run's [(key, typed ahead)]. With wait_screen, a function
     that gives format_run's text for the screen at the wait after the first
@@ -784,9 +815,13 @@ def call_log_problems(dump, keys, wait_screen=None):
     # what the log cannot hold).
     pages.cursors[pages.active] = (dump["before"]["cursor_row"], dump["before"]["cursor_column"])
     shape = dump["before"]["cursor_start"] << 8 | dump["before"]["cursor_end"]
+    monochrome = dump["before"]["mode"] & 0x7F == MONOCHROME_MODE
     bells = 0
     for number, segment in enumerate(log["segments"]):
         for call in segment:
+            slow = slow_call_problem(call, pages, monochrome)
+            if slow:
+                return [f"the call log's call {call[0]:04X} {call[1]:04X} {call[2]:04X} {call[3]:04X}: {slow}"]
             pages.call(*call)
             function = call[0] >> 8
             bells += call[0] == 0x0E07
@@ -1395,7 +1430,7 @@ CONCHECK_STATUSES = {1: "SCRIPT.TXT could not be read whole", 2: "a line of SCRI
                      255: "StartConsole refused the console"}
 # What a case's line may set up before the script: the job's page and mode
 # items, and the DOSBox machine.
-EDGE_ITEMS = {"machine", "page", "mode"}
+EDGE_ITEMS = {"machine", "page", "mode", "calls"}
 
 
 class EdgeCase:
@@ -1466,6 +1501,39 @@ def edge_setup_problems(case, machine, dump):
     return problems
 
 
+def edge_shape_problems(case, dump):
+    """The cursor's shape, not only whether it is hidden: hiding sets bit
+    2000h of the shape found and keeps the rest, showing clears the bits above
+    1FFFh and keeps the start and end lines."""
+    shape = dump["before"]["cursor_start"] << 8 | dump["before"]["cursor_end"]
+    for operation in case.operations:
+        if operation == "hide-cursor":
+            shape |= 0x2000
+        elif operation == "show-cursor":
+            shape &= 0x1FFF
+    found = dump["after"]["cursor_start"] << 8 | dump["after"]["cursor_end"]
+    if found != shape:
+        return [f"the cursor shape is {found:04X} after the script, not {shape:04X}"]
+    return []
+
+
+def edge_call_count_problems(case, dump):
+    """calls=FN:N,...: the INT 10h calls of each function (AH, in hex) the
+    whole run made, worked out by hand from the console's rules."""
+    if "calls" not in case.items:
+        return []
+    counts = {}
+    for ax, _, _, _ in dump["video_calls"]["log"]:
+        counts[ax >> 8] = counts.get(ax >> 8, 0) + 1
+    problems = []
+    for pair in case.items["calls"].split(","):
+        function, count = pair.split(":")
+        made = counts.get(int(function, 16), 0)
+        if made != int(count):
+            problems.append(f"{made} INT 10h calls of AH={function.upper()}h, not {count}")
+    return problems
+
+
 def run_edge_case(options, case, machine):
     """Returns (passed, report line) for one case on one DOSBox machine."""
     label = case.name if machine == case.items.get("machine", DEFAULT_MACHINE) else f"{case.name}@{machine}"
@@ -1495,6 +1563,7 @@ def run_edge_case(options, case, machine):
         if dump["before"]["page"] != 0 and dump["before"]["page_zero_sum"] != dump["after"]["page_zero_sum"]:
             problems.append("text page 0 was written, with another page active")
         problems += call_log_problems(dump, [])
+        problems += edge_shape_problems(case, dump) + edge_call_count_problems(case, dump)
         # edge_setup_problems has held the mode found to the one asked for.
         expected = host_script_run(options, script, dump["before"]["mode"] & 0x7F)
         difference = first_difference(expected, run_text_from_cursor(format_run(dump)))

@@ -362,10 +362,13 @@ TEST(CommandLine, ARefusedLineTouchesNoByteOfTheTable)
 // (IRQ 3), nothing else, unless a case adds a UART.
 namespace {
 
+// UARTs besides the two 16550As.
+using Extra = std::vector<PretendUart>;
+
 struct ProbeCase {
     const char* tail;
     Bytes before;
-    bool uartAt3E8;   // a 16450 on IRQ 5 there too
+    Extra extra;
     std::uint16_t equipmentBefore;
     Bytes after;
     std::uint16_t equipmentAfter;
@@ -379,52 +382,88 @@ struct ProbeCase {
 TEST(CommandLine, ProbeAndEquipmentWord)
 {
     const Bytes With3E8 = {0xF8, 0x03, 0xF8, 0x02, 0xE8, 0x03, 0, 0};
+    const Extra Uart16450At3E8 = {MakePretendUart(0x3E8, PretendChip::Chip16450, 5)};
+    const Extra Uart8250At3E8 = {MakePretendUart(0x3E8, PretendChip::Chip8250, 7)};
+    // A resident driver's UART on line 4, its interrupts on and OUT2 set.
+    PretendUart InUse3E8 = MakePretendUart(0x3E8, PretendChip::Chip16550A, 4);
+    InUse3E8.interruptEnable = 0x01;
+    InUse3E8.modemControl = 0x0B;
     const ProbeCase cases[] = {
-        {"/L /P", PowerOn, false, 0x0421, PowerOn, 0x0421, 0, "COM1 3F8 16550A IRQ 4\nCOM2 2F8 16550A IRQ 3\n"
+        {"/L /P", PowerOn, {}, 0x0421, PowerOn, 0x0421, 0, "COM1 3F8 16550A IRQ 4\nCOM2 2F8 16550A IRQ 3\n"
                                                               "COM3 none\nCOM4 none\n", ""},
-        {"/p", PowerOn, false, 0x0421, PowerOn, 0x0421, 0, "COM1 3F8 16550A IRQ 4\nCOM2 2F8 16550A IRQ 3\n"
+        {"/p", PowerOn, {}, 0x0421, PowerOn, 0x0421, 0, "COM1 3F8 16550A IRQ 4\nCOM2 2F8 16550A IRQ 3\n"
                                                            "COM3 none\nCOM4 none\n", ""},
         // Without a UART at the standard address /F /P leaves the slot.
-        {"/F /P", PowerOn, false, 0x0421, PowerOn, 0x0421, 0, "COM1 3F8 16550A IRQ 4\nCOM2 2F8 16550A IRQ 3\n"
+        {"/F /P", PowerOn, {}, 0x0421, PowerOn, 0x0421, 0, "COM1 3F8 16550A IRQ 4\nCOM2 2F8 16550A IRQ 3\n"
                                                               "COM3 none (no UART at 3E8)\nCOM4 none (no UART at 2E8)\n", ""},
-        {"/F /P", PowerOn, true, 0x0421, With3E8, 0x0421, 1, "COM1 3F8 16550A IRQ 4\nCOM2 2F8 16550A IRQ 3\n"
+        {"/F /P", PowerOn, Uart16450At3E8, 0x0421, With3E8, 0x0421, 1, "COM1 3F8 16550A IRQ 4\nCOM2 2F8 16550A IRQ 3\n"
                                                              "COM3 3E8 16450 IRQ 5 (written)\nCOM4 none (no UART at 2E8)\n", ""},
+        // The chip of the first PC and XT cards is a UART too.
+        {"/F /P", PowerOn, Uart8250At3E8, 0x0421, With3E8, 0x0421, 1, "COM1 3F8 16550A IRQ 4\nCOM2 2F8 16550A IRQ 3\n"
+                                                             "COM3 3E8 8250 IRQ 7 (written)\nCOM4 none (no UART at 2E8)\n", ""},
         // A slot whose address another slot holds is not probed for: its
         // reason is the holder.
-        {"/F /P", {0xF8, 0x02, 0, 0, 0, 0, 0, 0}, false, 0x0221, {0xF8, 0x02, 0, 0, 0, 0, 0, 0}, 0x0221, 0,
+        {"/F /P", {0xF8, 0x02, 0, 0, 0, 0, 0, 0}, {}, 0x0221, {0xF8, 0x02, 0, 0, 0, 0, 0, 0}, 0x0221, 0,
          "COM1 2F8 16550A IRQ 3\nCOM2 none (2F8 is COM1)\nCOM3 none (no UART at 3E8)\nCOM4 none (no UART at 2E8)\n", ""},
         // Two slots naming one base: the same answer on both lines; an
         // address no UART answers.
-        {"/L /P", {0xF8, 0x03, 0xF8, 0x03, 0xE8, 0x02, 0x20, 0}, false, 0x0821, {0xF8, 0x03, 0xF8, 0x03, 0xE8, 0x02, 0x20, 0},
+        {"/L /P", {0xF8, 0x03, 0xF8, 0x03, 0xE8, 0x02, 0x20, 0}, {}, 0x0821, {0xF8, 0x03, 0xF8, 0x03, 0xE8, 0x02, 0x20, 0},
          0x0821, 0, "COM1 3F8 16550A IRQ 4\nCOM2 3F8 16550A IRQ 4\nCOM3 2E8 no UART\nCOM4 20 not probed\n", ""},
+        // Two UARTs at different addresses on one line say so, each naming
+        // the first other slot; (written) still comes last.
+        {"/L /P", With3E8, {MakePretendUart(0x3E8, PretendChip::Chip16550A, 4)}, 0x0621, With3E8, 0x0621, 0,
+         "COM1 3F8 16550A IRQ 4 shared with COM3\nCOM2 2F8 16550A IRQ 3\nCOM3 3E8 16550A IRQ 4 shared with COM1\n"
+         "COM4 none\n", ""},
+        {"/F /P", PowerOn, {MakePretendUart(0x3E8, PretendChip::Chip16450, 3)}, 0x0421, With3E8, 0x0421, 1,
+         "COM1 3F8 16550A IRQ 4\nCOM2 2F8 16550A IRQ 3 shared with COM3\n"
+         "COM3 3E8 16450 IRQ 3 shared with COM2 (written)\nCOM4 none (no UART at 2E8)\n", ""},
+        // Three on line 4, one of them in two slots: a slot naming the same
+        // address is the same UART, so COM2 names COM3, not COM1.
+        {"/P", {0xF8, 0x03, 0xF8, 0x03, 0xE8, 0x03, 0xE8, 0x02},
+         {MakePretendUart(0x3E8, PretendChip::Chip16550A, 4), MakePretendUart(0x2E8, PretendChip::Chip8250, 4)},
+         0x0821, {0xF8, 0x03, 0xF8, 0x03, 0xE8, 0x03, 0xE8, 0x02}, 0x0821, 0,
+         "COM1 3F8 16550A IRQ 4 shared with COM3\nCOM2 3F8 16550A IRQ 4 shared with COM3\n"
+         "COM3 3E8 16550A IRQ 4 shared with COM1\nCOM4 2E8 8250 IRQ 4 shared with COM1\n", ""},
+        // Only a known IRQ is shared: not IRQ ?, not a UART in use.
+        {"/P", AllStandard,
+         {MakePretendUart(0x3E8, PretendChip::Chip16450, 0), MakePretendUart(0x2E8, PretendChip::Chip16450, 0)},
+         0x0821, AllStandard, 0x0821, 0,
+         "COM1 3F8 16550A IRQ 4\nCOM2 2F8 16550A IRQ 3\nCOM3 3E8 16450 IRQ ?\nCOM4 2E8 16450 IRQ ?\n", ""},
+        {"/P", With3E8, {InUse3E8}, 0x0621, With3E8, 0x0621, 0,
+         "COM1 3F8 16550A IRQ 4\nCOM2 2F8 16550A IRQ 3\nCOM3 3E8 in use\nCOM4 none\n", ""},
+        // Without /P no IRQ is known.
+        {"/L", With3E8, {MakePretendUart(0x3E8, PretendChip::Chip16550A, 4)}, 0x0621, With3E8, 0x0621, 0,
+         "COM1 3F8\nCOM2 2F8\nCOM3 3E8\nCOM4 none\n", ""},
         // The equipment word's count follows the table; every other bit stays.
-        {"/E", PowerOn, false, 0x0421, PowerOn, 0x0421, 0, "COM1 3F8\nCOM2 2F8\nCOM3 none\nCOM4 none\n"
+        {"/E", PowerOn, {}, 0x0421, PowerOn, 0x0421, 0, "COM1 3F8\nCOM2 2F8\nCOM3 none\nCOM4 none\n"
                                                            "serial ports in the equipment word: 2\n", ""},
-        {"/E", PowerOn, false, 0x0821, PowerOn, 0x0421, 0, "COM1 3F8\nCOM2 2F8\nCOM3 none\nCOM4 none\n"
+        {"/E", PowerOn, {}, 0x0821, PowerOn, 0x0421, 0, "COM1 3F8\nCOM2 2F8\nCOM3 none\nCOM4 none\n"
                                                            "serial ports in the equipment word: 2 (was 4)\n", ""},
-        {"/E", PowerOn, false, 0xF1FF, PowerOn, 0xF5FF, 0, "COM1 3F8\nCOM2 2F8\nCOM3 none\nCOM4 none\n"
+        {"/E", PowerOn, {}, 0xF1FF, PowerOn, 0xF5FF, 0, "COM1 3F8\nCOM2 2F8\nCOM3 none\nCOM4 none\n"
                                                            "serial ports in the equipment word: 2 (was 0)\n", ""},
-        {"/F /E", PowerOn, false, 0x0421, {0xF8, 0x03, 0xF8, 0x02, 0xE8, 0x03, 0xE8, 0x02}, 0x0821, 2,
+        {"/F /E", PowerOn, {}, 0x0421, {0xF8, 0x03, 0xF8, 0x02, 0xE8, 0x03, 0xE8, 0x02}, 0x0821, 2,
          "COM1 3F8\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\nserial ports in the equipment word: 4 (was 2)\n", ""},
-        {"COM2=0 /E", PowerOn, false, 0x0421, {0xF8, 0x03, 0, 0, 0, 0, 0, 0}, 0x0221, 0,
+        {"COM2=0 /E", PowerOn, {}, 0x0421, {0xF8, 0x03, 0, 0, 0, 0, 0, 0}, 0x0221, 0,
          "COM1 3F8\nCOM2 none (written)\nCOM3 none\nCOM4 none\nserial ports in the equipment word: 1 (was 2)\n", ""},
-        {"/F /P /E /Q", PowerOn, true, 0x0421, With3E8, 0x0621, 1, "", ""},
-        {"/E /Q", {0, 0, 0, 0, 0, 0, 0, 0}, false, 0x0421, {0, 0, 0, 0, 0, 0, 0, 0}, 0x0021, 0, "", ""},
+        {"/F /P /E /Q", PowerOn, Uart16450At3E8, 0x0421, With3E8, 0x0621, 1, "", ""},
+        {"/E /Q", {0, 0, 0, 0, 0, 0, 0, 0}, {}, 0x0421, {0, 0, 0, 0, 0, 0, 0, 0}, 0x0021, 0, "", ""},
         // Refused lines probe nothing and write nothing.
-        {"/P /Q", PowerOn, false, 0x0821, PowerOn, 0x0821, 255, "", "comtab: nothing to do: /Q\n"},
-        {"/P /E /X", PowerOn, false, 0x0821, PowerOn, 0x0821, 255, "", "comtab: unknown switch: /X (COMTAB /? lists them)\n"},
+        {"/P /Q", PowerOn, {}, 0x0821, PowerOn, 0x0821, 255, "", "comtab: nothing to do: /Q\n"},
+        {"/P /E /X", PowerOn, {}, 0x0821, PowerOn, 0x0821, 255, "", "comtab: unknown switch: /X (COMTAB /? lists them)\n"},
     };
     for (const ProbeCase& c : cases) {
         ResetHostMachine();
-        if (c.uartAt3E8)
-            HostMachine.uarts.push_back(MakePretendUart(0x3E8, PretendChip::Chip16450, 5));
+        HostMachine.uarts.insert(HostMachine.uarts.end(), c.extra.begin(), c.extra.end());
         const std::vector<PretendUart> found = HostMachine.uarts;
         HostPortTable = c.before;
         HostEquipmentWord = c.equipmentBefore;
         ClearCapturedStreams();
+        ClearTableAccesses();
         EXPECT_EQ(RunCommandLine(TailOf(c.tail)), c.status) << c.tail;
         EXPECT_EQ(HostPortTable, c.after) << c.tail;
         EXPECT_EQ(HostEquipmentWord, c.equipmentAfter) << c.tail;
+        // The byte at 0040:0011 is written only when the count changes.
+        EXPECT_EQ(HostEquipmentWrites, c.equipmentAfter != c.equipmentBefore ? 1 : 0) << c.tail;
         EXPECT_EQ(CapturedOutput, c.out) << c.tail;
         EXPECT_EQ(CapturedErrors, c.err) << c.tail;
         for (std::size_t i = 0; i < found.size(); ++i) {

@@ -3,6 +3,7 @@
 // flag and the controller as it found them, sending nothing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "ports/io_ports_host.h"
@@ -88,6 +89,10 @@ TEST(UartProbe, ReportsEachChipAndLeavesEveryRegisterAsFound)
         {"an interrupt on, OUT2 off: not in use", PretendChip::Chip16550A, 4, 0x03, 0x03, 0x01, 0x00, false,
          " 16550A IRQ 4"},
         {"in use by a resident program", PretendChip::Chip16550A, 4, 0x03, 0x0B, 0x01, 0x33, true, " in use"},
+        // A driver that wants every interrupt: received data, transmitter
+        // empty, line status and modem status.
+        {"in use, every interrupt on", PretendChip::Chip16550A, 4, 0x03, 0x0B, 0x0F, 0x00, true, " in use"},
+        {"in use, OUT1 and DTR too", PretendChip::Chip8250, 3, 0x03, 0x0F, 0x0F, 0x00, false, " in use"},
     };
     for (const Case& c : cases) {
         ResetHostMachine();
@@ -109,7 +114,48 @@ TEST(UartProbe, ReportsEachChipAndLeavesEveryRegisterAsFound)
         EXPECT_TRUE(HostMachine.interruptsOn) << c.what;
         EXPECT_EQ(HostMachine.looksWithInterruptsOn, 0) << c.what;
         EXPECT_EQ(HostMachine.interruptMask, mask) << c.what;
+        EXPECT_EQ(HostMachine.requestLines, 0) << c.what << ": no request is left for the next program";
     }
+}
+
+// A request the controller held before the probe (a line raised while it was
+// masked) is taken first, not counted as another device's noise; the one
+// that dropping OUT2 leaves is taken before the probe ends.
+TEST(UartProbe, NoRequestIsTakenForNoiseOrLeftBehind)
+{
+    struct Pending { std::uint8_t lines; const char* words; };
+    const Pending cases[] = {
+        {0x10, " 16550A IRQ 4"},   // on the UART's own line
+        {0x20, " 16550A IRQ 4"},   // on another line
+        {0xFC, " 16550A IRQ 4"},   // on every line
+        {0x00, " 16550A IRQ 4"},
+    };
+    for (const Pending& c : cases) {
+        ResetHostMachine();
+        HostMachine.requestLines = c.lines;
+        EXPECT_EQ(Words(ProbeUart(0x3F8)), c.words) << std::hex << int(c.lines);
+        EXPECT_EQ(HostMachine.requestLines, 0) << std::hex << int(c.lines);
+    }
+}
+
+// A card that is no UART, at a UART's address: its offset 1 keeps the low
+// four bits written and reads the others as 1, offset 2 reads as a UART's
+// identification with nothing pending. It is no UART, and only the two
+// registers the first look needs are written, and put back.
+TEST(UartProbe, ADeviceWhoseOffsetOneIsNotAnInterruptEnableIsNoUart)
+{
+    ResetHostMachine();
+    PretendDevice device{};
+    device.base = 0x2E8;
+    device.registers = {0x00, 0xF5, 0x01, 0x03, 0x00, 0x60, 0x00, 0x00};
+    device.keptBits = {0xFF, 0x0F, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0xFF};
+    HostMachine.devices.push_back(device);
+    EXPECT_EQ(Words(ProbeUart(0x2E8)), " no UART");
+    const PretendDevice& after = HostMachine.devices.back();
+    EXPECT_EQ(after.registers, device.registers) << "every register as found";
+    const std::array<int, 8> writes = {0, 2, 0, 2, 0, 0, 0, 0};
+    EXPECT_EQ(after.writes, writes) << "line control and offset 1, each written and put back";
+    EXPECT_EQ(HostMachine.looks, 0);
 }
 
 TEST(UartProbe, InUseMeansOnlyReadAndNoLookAtTheLines)
