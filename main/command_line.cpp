@@ -3,6 +3,7 @@
 #include "main/command_line.h"
 
 #include "base/hex_text.h"
+#include "main/command_switches.h"
 #include "ports/port_table.h"
 
 namespace {
@@ -10,7 +11,6 @@ namespace {
 const std::uint16_t MaxAddressDigits = 4;
 
 const char UnknownSwitch[] = "unknown switch";
-const char HelpWord[] = "help";
 const char UnknownArgument[] = "unknown argument";
 const char NoSuchSlot[] = "no such slot";
 const char BadAddress[] = "not 1 to 4 hex digits";
@@ -21,57 +21,57 @@ const std::uint16_t SwitchLength = 2;
 
 bool IsSeparator(unsigned char byte) { return byte == ' ' || byte == '\t'; }
 
-// Bit 5 tells a letter's cases apart: a byte with it set equals a lower-case
-// letter only when it was that letter in either case. Used as it is, since
-// a function per byte costs the 8086 build a call each time.
+// Bit 5 tells a letter's cases apart: a byte with it set equals a
+// lower-case letter only when it was that letter in either case. Any other
+// byte of a form ('?') is compared as it is: bit 5 would take the control
+// byte 1Fh for '?'. In line, since a function per byte costs the 8086 build
+// a call each time.
 const unsigned char CaseBit = 0x20;
 
-// "/HELP" or "-help" in any case: the usage, as /? gives it.
-bool IsHelpWord(const unsigned char* first, const unsigned char* end)
+// The switch "/X" or "-X" from first up to end names, in any case; null for
+// none.
+const CommandSwitch* FindSwitch(const unsigned char* first, const unsigned char* end)
 {
-    if (end - first != 5)
-        return false;
-    for (std::int16_t i = 0; i < 4; ++i)
-        if ((first[1 + i] | CaseBit) != HelpWord[i])
-            return false;
-    return true;
+    for (std::uint16_t k = 0; k < CommandSwitchCount; ++k) {
+        const char* form = CommandSwitches[k].form;
+        if (*form != '/')
+            continue;
+        const unsigned char* next = first;
+        do {
+            ++next;
+            ++form;
+        } while (next < end && *form != 0 &&
+                 (*form >= 'A' ? (*next | CaseBit) == (*form | CaseBit) : *next == *form));
+        if (next == end && *form == 0)
+            return &CommandSwitches[k];
+    }
+    return 0;
 }
 
 // "/X" or "-X", from first up to end: the reason it is refused, or null.
 const char* TakeSwitch(const unsigned char* first, const unsigned char* end, CommandRequest& request)
 {
-    if (IsHelpWord(first, end)) {
-        request.help = true;
-        return 0;
-    }
-    if (end - first != SwitchLength)
+    const CommandSwitch* found = FindSwitch(first, end);
+    if (found == 0)
         return UnknownSwitch;
-    // '?' is compared as it is: bit 5 would take the control byte 1Fh for it.
-    if (first[1] == '?') {
+    switch (found->action) {
+    case ShowUsage:
         request.help = true;
-        return 0;
-    }
-    switch (first[1] | CaseBit) {
-    case 'h':
-        request.help = true;
-        return 0;
-    case 'l':
-        return 0;
-    case 'f':
+        break;
+    case FillSlots:
         request.changes.fill = true;
-        return 0;
-    case 'p':
+        break;
+    case ProbeUarts:
         request.changes.probe = true;
-        return 0;
-    case 'e':
+        break;
+    case SetEquipmentCount:
         request.equipment = true;
-        return 0;
-    case 'q':
+        break;
+    case ListNothing:
         request.quietArgument = first;
-        return 0;
-    default:
-        return UnknownSwitch;
+        break;
     }
+    return 0;
 }
 
 // Any other argument, which must be "COMn=address": the reason it is

@@ -45,7 +45,7 @@ constexpr const char* AboutText =
     "Shows the BIOS table of serial (COM) port base addresses, offers to fill\n"
     "each empty slot with the usual address for its port (COM1 3F8, COM2 2F8,\n"
     "COM3 3E8, COM4 2E8), writes the slots accepted and offers to show the table\n"
-    "again. No hardware is probed.\n"
+    "again. The screens probe no hardware; /P does, when asked.\n"
     "\n"
     "This build runs in a terminal of at least 80 columns by 24 rows. The table it\n"
     "shows and changes is a pretend one held for the run, never this machine's:\n"

@@ -1,30 +1,23 @@
-// The usage text, as a table of lines: every switch and COMn= form has a
-// line of its own, starting with it, so that the table can be read back.
+// The usage text, as a table of lines, with the switches' own table where
+// the entry {0, 0} stands: every switch and COMn= form has a line of its
+// own, starting with it.
 // At most 22 lines of at most 79 columns, so that it fits one DOS screen
 // with the prompt, and no line ends in the last column (which would wrap).
 #include "main/usage.h"
 
+#include "main/command_switches.h"
 #include "main/stream_lines.h"
 
 namespace {
-
 const char Indent[] = "  ";
 const std::uint16_t RestColumn = 16;   // from 0: after the indent and the start
-
 } // namespace
 
 const UsageLine UsageLines[] = {
     {0, "Usage: COMTAB [/L] [/F] [/P] [/E] [/Q] [COMn=address ...]"},
     {0, "COMTAB alone is the full-screen program: it shows the BIOS table of COM1 to"},
     {0, "COM4 and asks about each empty slot. With arguments it runs unattended:"},
-    {"/L", "list the table: each slot's address, or none"},
-    {"/F", "fill each empty slot with its usual address"},
-    {"COMn=address", "set slot n (1 to 4) to 1 to 4 hex digits, e.g. COM3=3E8"},
-    {"COMn=0", "empty slot n"},
-    {"/P", "probe each address; /F /P fills only where a UART answers"},
-    {"/E", "set the equipment word's count of serial ports to the table's"},
-    {"/Q", "list nothing (with /F, /E or COMn=)"},
-    {"/?", "this text (so do /H and /HELP)"},
+    {0, 0},   // the switches, from their own table
     {0, "/F, /E and COMn= list the table after writing it; nothing is written unless"},
     {0, "the whole line is good. Usual addresses: COM1 3F8, COM2 2F8, COM3 3E8,"},
     {0, "COM4 2E8. Switches take / or - in either case."},
@@ -37,18 +30,33 @@ const UsageLine UsageLines[] = {
 
 const std::uint16_t UsageLineCount = sizeof UsageLines / sizeof UsageLines[0];
 
+namespace {
+
+void WriteLine(Text& line, const char* start, const char* rest)
+{
+    Clear(line);
+    if (start != 0) {
+        Append(line, Indent);
+        Append(line, start);
+        while (line.length < RestColumn)
+            Append(line, static_cast<unsigned char>(' '));
+    }
+    Append(line, rest);
+    WriteStreamLine(StandardOutput, line);
+}
+
+} // namespace
+
 void WriteUsage(Text& line)
 {
     for (std::uint16_t i = 0; i < UsageLineCount; ++i) {
-        Clear(line);
         const UsageLine& usage = UsageLines[i];
-        if (usage.start != 0) {
-            Append(line, Indent);
-            Append(line, usage.start);
-            while (line.length < RestColumn)
-                Append(line, static_cast<unsigned char>(' '));
+        if (usage.rest != 0) {
+            WriteLine(line, usage.start, usage.rest);
+            continue;
         }
-        Append(line, usage.rest);
-        WriteStreamLine(StandardOutput, line);
+        for (std::uint16_t k = 0; k < CommandSwitchCount; ++k)
+            if (CommandSwitches[k].summary != 0)
+                WriteLine(line, CommandSwitches[k].form, CommandSwitches[k].summary);
     }
 }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <string>
 #include <vector>
 
+#include "main/command_switches.h"
 #include "main/command_tail.h"
 #include "main/run_command_line.h"
 #include "ports/bda_host.h"
@@ -198,6 +200,52 @@ TEST(CommandLine, UsageFitsOneScreenAndGivesALineToEachSwitch)
     EXPECT_NE(CapturedOutput.find("hex digits"), std::string::npos);
     EXPECT_NE(CapturedOutput.find("ERRORLEVEL"), std::string::npos);
     EXPECT_NE(CapturedOutput.find("AUTOEXEC.BAT"), std::string::npos);
+}
+
+// The switches a user may type, as the documents list them, written out
+// here: every one-byte switch after / or - is taken exactly when it is one
+// of them, in either case, and so is each longer one.
+TEST(CommandLine, TakesTheListedSwitchesAndNoOther)
+{
+    const std::string oneByte = "LFPEQ?H";
+    for (int byte = 1; byte < 256; ++byte) {
+        if (byte == ' ' || byte == '\t' || byte == '/')
+            continue;
+        const bool listed = oneByte.find(static_cast<char>(std::toupper(byte))) != std::string::npos;
+        for (const char lead : {'/', '-'}) {
+            // /F beside it, since /Q alone has nothing to do.
+            const std::string tail = std::string(1, lead) + static_cast<char>(byte) + " /F";
+            HostPortTable = PowerOn;
+            ClearCapturedStreams();
+            const int status = RunCommandLine(TailOf(tail));
+            EXPECT_EQ(status != 255, listed) << "byte " << byte << " after " << lead;
+        }
+    }
+    for (const char* tail : {"/HELP", "-help", "/hElP"}) {
+        ClearCapturedStreams();
+        EXPECT_EQ(RunCommandLine(TailOf(tail)), 0) << tail;
+    }
+}
+
+// The switches' table is the one the usage and the documents are read
+// against: each switch in it once, in the usage's order, and each listed
+// one with a line in the usage.
+TEST(CommandSwitches, ListEachSwitchOnceAndTheUsageShowsEach)
+{
+    std::vector<std::string> forms;
+    for (std::uint16_t k = 0; k < CommandSwitchCount; ++k)
+        forms.push_back(CommandSwitches[k].form);
+    const std::vector<std::string> expected = {"/L", "/F", "COMn=address", "COMn=0", "/P", "/E", "/Q", "/?", "/H", "/HELP"};
+    EXPECT_EQ(forms, expected);
+    HostPortTable = PowerOn;
+    ClearCapturedStreams();
+    ASSERT_EQ(RunCommandLine(TailOf("/?")), 0);
+    for (std::uint16_t k = 0; k < CommandSwitchCount; ++k) {
+        if (CommandSwitches[k].summary == nullptr)
+            continue;
+        EXPECT_NE(CapturedOutput.find("  " + std::string(CommandSwitches[k].form) + " "), std::string::npos)
+            << CommandSwitches[k].form;
+    }
 }
 
 TEST(CommandLine, BadLinesNameTheArgumentAndWriteNothing)

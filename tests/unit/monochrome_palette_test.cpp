@@ -74,7 +74,7 @@ TEST(MonochromePalette, TheEmulatedScreenTakesItWhenToldTheMode)
     }
 }
 
-// The survey as the user sees it on a Hercules card: the panel in
+// The survey as a user sees it on a Hercules card: the panel in
 // reverse video, the title and the NOT Found lines bright on black, the
 // shadow normal; the characters as in colour.
 TEST(MonochromePalette, TheSurveyInModeSeven)
