@@ -181,6 +181,8 @@ def driver_case(options, layout, parts):
         key, _, value = word.partition("=")
         if key == "end" and value == "below":
             case.end_form = "below"
+        elif key == "end" and value == "start":
+            case.end_form, case.end = "offset", 0
         elif key in ("end", "end-paragraphs"):
             case.end_form = "offset" if key == "end" else "paragraphs"
             case.end = memory_end(value, layout)
@@ -208,8 +210,9 @@ def driver_case(options, layout, parts):
 
 
 def guard_offset(case, layout):
-    """Where the memory the driver may write ends, from its first byte."""
-    if case.end_form in ("offset", "paragraphs") and not case.options & OPTION_DOS4:
+    """Where the memory the driver may write ends, from its first byte: an
+    end at its first byte, or one from DOS 4, is none."""
+    if case.end_form in ("offset", "paragraphs") and case.end != 0 and not case.options & OPTION_DOS4:
         return case.end
     return layout["program_end"]
 
