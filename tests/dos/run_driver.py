@@ -59,16 +59,17 @@ MOST_RESIDENT = 64
 ALLOWED_DOS_CALLS = {0x30}        # besides 02h and 09h, which the loader keeps
 NOT_ENOUGH_MEMORY = b"comtab: not enough memory\r\n"
 
-JOB_FORMAT = "<4s8sHBBHHH"
+JOB_FORMAT = "<4s8sHBBHHHHH"
 END_FORMS = {"none": 0, "offset": 1, "paragraphs": 2, "below": 3}
 OPTION_INTERRUPTS_OFF = 1
 OPTION_DOS4 = 2
 
-RECORD_FORMAT = "<4sBBHHHH18s18s8sHHHHHHBHHHBBH"
+RECORD_FORMAT = "<4sBBHHHH18s18s8sHHHHHHBHHHBBHH"
 RECORD_NAMES = ("magic outcome guard_intact driver_size init_status break_offset break_segment header_before "
                 "header_after table_after equipment_before equipment_after init_strategy_registers "
                 "init_interrupt_registers init_request_changes init_console_length init_other_calls later_status "
-                "later_strategy_registers later_interrupt_registers later_changes other_calls console_length").split()
+                "later_strategy_registers later_interrupt_registers later_changes other_calls console_length "
+                "stack_untouched").split()
 RECORD_SIZE = struct.calcsize(RECORD_FORMAT)
 OUTCOMES = {0: "ran", 1: "LOADJOB.BIN unreadable", 2: "COMTAB.SYS not read", 3: "no block for the driver"}
 REGISTERS = "EAX EBX ECX EDX ESI EDI EBP ESP DS ES FS GS SS flags".split()
@@ -100,8 +101,15 @@ def map_symbol(text, name):
 def driver_layout(map_path):
     with open(map_path, encoding="utf-8", errors="replace") as f:
         text = f.read()
-    end = map_symbol(text, "__program_end") if "__program_end" in text else map_symbol(text, "ProgramEnd")
-    return {"program_end": end, "resident_end": map_symbol(text, "ResidentEnd")}
+    if "__program_end" in text:
+        end, bottom = map_symbol(text, "__program_end"), map_symbol(text, "__bss_end")
+    else:
+        end = map_symbol(text, "ProgramEnd")
+        stack = re.search(r"^BSSEND\s+BSS\s+DGROUP\s+([0-9a-f]{8})\s", text, re.M | re.I)
+        if not stack:
+            raise RunError("the map has no BSSEND segment, the stack")
+        bottom = int(stack.group(1), 16)
+    return {"program_end": end, "resident_end": map_symbol(text, "ResidentEnd"), "stack_bottom": bottom}
 
 
 def device_tail(prefix):
@@ -219,7 +227,7 @@ def guard_offset(case, layout):
 
 def job_bytes(case, layout):
     return struct.pack(JOB_FORMAT, b"LDJ1", case.table, case.equipment, case.options, END_FORMS[case.end_form],
-                       case.end, guard_offset(case, layout), len(case.line)) + case.line
+                       case.end, guard_offset(case, layout), layout["stack_bottom"], layout["program_end"], len(case.line)) + case.line
 
 
 def dosbox_config(folder, serial):
@@ -350,7 +358,8 @@ def run_case(options, case, layout, file_header):
         problems = case_problems(case, record, file_header, layout)
     except (RunError, OSError, subprocess.SubprocessError) as error:
         return False, f"FAIL {case.name}: {error}"
-    facts = f"{time.monotonic() - started:.1f} s"
+    stack = layout["program_end"] - layout["stack_bottom"]
+    facts = f"{time.monotonic() - started:.1f} s, stack {stack - record['stack_untouched']} of {stack} bytes used"
     if problems:
         return False, f"FAIL {case.name} ({facts}): " + "; ".join(problems)
     return True, f"PASS {case.name} ({facts})"

@@ -14,7 +14,10 @@
 //   16  2  that end, in bytes from the driver's first byte (forms 1 and 2)
 //   18  2  the guard: no byte from there (from the driver's first byte) to
 //          the end of the loader's block may change during the init
-//   20  2  the DEVICE= line's length, then its bytes (the driver's path,
+//   20  2  the bottom of the driver's stack, from its first byte: the
+//          bytes from there that the init left as the pattern are counted
+//   22  2  the top of the driver's stack, where the count stops
+//   24  2  the DEVICE= line's length, then its bytes (the driver's path,
 //          its arguments, the line's end as DOS leaves it)
 //
 // The driver is read into a block of 68 KB filled with a pattern, called
@@ -72,6 +75,8 @@ struct __attribute__((packed)) Job {
     std::uint8_t endForm;
     std::uint16_t end;
     std::uint16_t guard;
+    std::uint16_t stackBottom;
+    std::uint16_t stackTop;
     std::uint16_t lineLength;
 };
 
@@ -373,6 +378,10 @@ void RunDriver(std::uint16_t block)
     ReadTable(Record.tableAfter);
     Record.equipmentAfter = Far::PeekWord(BiosData, EquipmentOffset);
     Record.guardIntact = PatternIntact(block, TheJob.guard, 0x5A);
+    std::uint32_t untouched = TheJob.stackBottom;
+    while (untouched < TheJob.stackTop && BlockByte(block, untouched) == PatternByte(untouched, 0x5A))
+        ++untouched;
+    Record.stackUntouched = static_cast<std::uint16_t>(untouched - TheJob.stackBottom);
     Record.initConsoleLength = ConsoleLength;
     Record.initOtherCalls = static_cast<std::uint8_t>(OtherCallCount);
 

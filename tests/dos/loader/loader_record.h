@@ -50,4 +50,5 @@ struct __attribute__((packed)) LoaderRecord {
     std::uint8_t laterChanges;           // LaterChange
     std::uint8_t otherCalls;
     std::uint16_t consoleLength;
+    std::uint16_t stackUntouched;        // bytes from the stack's bottom still as filled
 };
