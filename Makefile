@@ -56,17 +56,17 @@ install:
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target comtab_installed
 	cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
-# COMTAB.COM for DOS, and its size: the 8086 build (Open Watcom) when Open
-# Watcom is found, and always the 386 build (g++).
-## dos: builds both COMTAB.COMs (8086 with Open Watcom, 386 with g++) and prints their sizes
+# COMTAB.COM and COMTAB.SYS for DOS, and their sizes: the 8086 build (Open
+# Watcom) when Open Watcom is found, and always the 386 build (g++).
+## dos: builds COMTAB.COM and COMTAB.SYS (8086 with Open Watcom, 386 with g++) and prints their sizes
 dos:
 	cmake --preset dos386 >/dev/null
 	cmake --build --preset dos386 -j $(JOBS)
 	@if cmake --preset dos >build/dos-configure.log 2>&1; then \
 	  cmake --build --preset dos -j $(JOBS) && \
-	  echo "make dos: built build/dos/COMTAB.COM (8086, Open Watcom) and build/dos386/COMTAB.COM (386, g++)"; \
+	  echo "make dos: built build/dos/COMTAB.COM and COMTAB.SYS (8086, Open Watcom) and build/dos386/COMTAB.COM and COMTAB.SYS (386, g++)"; \
 	elif grep -q 'needs Open Watcom v2' build/dos-configure.log; then \
-	  echo "make dos: built build/dos386/COMTAB.COM (386, g++) only: the 8086 build needs Open Watcom v2" \
+	  echo "make dos: built build/dos386/COMTAB.COM and COMTAB.SYS (386, g++) only: the 8086 build needs Open Watcom v2" \
 	       "(WATCOM, wpp on PATH or /opt/open-watcom-v2)"; \
 	else \
 	  cat build/dos-configure.log; exit 1; \
@@ -88,7 +88,7 @@ screenshots: build dos
 	tools/screenshot/make_screenshots.sh
 
 # dist/comtab-VERSION-dos.zip and dist/comtab-VERSION-360k.img, a 360 KB
-# floppy image: the 8086 COMTAB.COM and COMTAB.TXT for DOS users, dated by
+# floppy image: the 8086 COMTAB.COM and COMTAB.SYS and COMTAB.TXT for DOS users, dated by
 # the last commit. Without Open Watcom there is no program to pack: one line
 # says so.
 ## dist: writes the DOS zip and the 360 KB floppy image into dist/

@@ -24,9 +24,10 @@ set(com_sources
   ports/io_ports_pc_watcom.cpp
   ${COMTAB_SHARED_SOURCES})
 
-# crt0.asm first: it lays the segments out.
+# crt0.asm and driver_crt0.asm each first in their link: they lay the
+# segments out.
 set(objects)
-foreach(source main/dos/crt0.asm ports/irq_watch.asm)
+foreach(source main/dos/crt0.asm ports/irq_watch.asm main/dos/driver_crt0.asm)
   get_filename_component(name ${source} NAME_WE)
   add_custom_command(OUTPUT ${name}.obj
     COMMAND ${bin}/wasm -q -0 -ms -fo=${name}.obj ${CMAKE_SOURCE_DIR}/${source}
@@ -34,6 +35,7 @@ foreach(source main/dos/crt0.asm ports/irq_watch.asm)
     COMMENT "Assembling ${source}" VERBATIM)
   list(APPEND objects ${CMAKE_CURRENT_BINARY_DIR}/${name}.obj)
 endforeach()
+list(POP_BACK objects driver_crt0_object)
 
 # wpp's dependency files name the source without its folder, which make
 # then never finds; every object depends on every header of the program.
@@ -56,21 +58,44 @@ function(add_wpp_objects out)
   set(${out} ${list} PARENT_SCOPE)
 endfunction()
 
-# Links NAME.COM and NAME.map from the objects, the first laying out the
-# segments, and fails the link should a module ask for a constructor.
-function(add_com_link name)
+# Links FILE and MAP from the objects by the directives in main/dos/LNK,
+# the first object laying out the segments, and fails the link should a
+# module ask for a constructor.
+function(add_dos_link file map lnk)
   list(JOIN ARGN "," object_list)
-  add_custom_command(OUTPUT ${name}.COM ${name}.map
-    COMMAND ${bin}/wlink @${CMAKE_SOURCE_DIR}/main/dos/com.lnk name ${name}.COM option map=${name}.map
+  add_custom_command(OUTPUT ${file} ${map}
+    COMMAND ${bin}/wlink @${CMAKE_SOURCE_DIR}/main/dos/${lnk} name ${file} option map=${map}
             file ${object_list}
-    COMMAND ${CMAKE_COMMAND} -DMAP=${name}.map -DCOM=${name}.COM -P ${CMAKE_SOURCE_DIR}/cmake/no-static-constructors.cmake
-    DEPENDS ${ARGN} ${CMAKE_SOURCE_DIR}/main/dos/com.lnk ${CMAKE_SOURCE_DIR}/cmake/no-static-constructors.cmake
-    COMMENT "Linking ${name}.COM for the 8086" VERBATIM)
+    COMMAND ${CMAKE_COMMAND} -DMAP=${map} -DCOM=${file} -P ${CMAKE_SOURCE_DIR}/cmake/no-static-constructors.cmake
+    DEPENDS ${ARGN} ${CMAKE_SOURCE_DIR}/main/dos/${lnk} ${CMAKE_SOURCE_DIR}/cmake/no-static-constructors.cmake
+    COMMENT "Linking ${file} for the 8086" VERBATIM)
+endfunction()
+
+# NAME.COM and NAME.map.
+function(add_com_link name)
+  add_dos_link(${name}.COM ${name}.map com.lnk ${ARGN})
 endfunction()
 
 add_wpp_objects(objects SOURCES ${com_sources})
 add_com_link(COMTAB ${objects})
 add_custom_target(comtab_com ALL DEPENDS COMTAB.COM)
+
+# COMTAB.SYS, the same command line as a device driver for CONFIG.SYS: its
+# own start-up and directives, the console for its output, and of the
+# shared objects only the command line's, compiled once for both.
+set(sys_own_sources main/dos/driver_main.cpp main/dos/stream_lines_console.cpp main/device_line.cpp)
+set(sys_objects ${driver_crt0_object})
+add_wpp_objects(sys_objects SOURCES ${sys_own_sources})
+foreach(source IN LISTS COMTAB_DEVICE_SOURCES ITEMS ports/bda_pc_watcom.cpp ports/io_ports_pc_watcom.cpp)
+  if(NOT source IN_LIST sys_own_sources)
+    get_filename_component(name ${source} NAME_WE)
+    list(APPEND sys_objects ${CMAKE_CURRENT_BINARY_DIR}/${name}.obj)
+  endif()
+endforeach()
+list(APPEND sys_objects ${CMAKE_CURRENT_BINARY_DIR}/irq_watch.obj)
+add_dos_link(COMTAB.SYS COMTAB.SYS.map sys.lnk ${sys_objects})
+add_custom_target(comtab_sys ALL DEPENDS COMTAB.SYS)
+add_dependencies(comtab_sys comtab_com)
 
 # CONCHECK.COM, the test program of the PC console's edges: COMTAB.COM's
 # own objects of the start-up and the PC console, under a driver that

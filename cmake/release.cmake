@@ -1,5 +1,5 @@
-# What a user gets from the host build: the manual page, COMTAB.COM with its
-# text file for DOS readers, the install layout and the DOS release zip.
+# What a user gets from the host build: the manual page, COMTAB.COM and
+# COMTAB.SYS with their text file for DOS readers, the install layout and the DOS release zip.
 # Every file here takes its version from the project version, the one place
 # it is kept.
 include(GNUInstallDirs)
@@ -29,10 +29,10 @@ install(CODE "set(comtab_do_strip \"\${CMAKE_INSTALL_DO_STRIP}\")\nset(CMAKE_INS
 install(TARGETS comtab RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(CODE "set(CMAKE_INSTALL_DO_STRIP \"\${comtab_do_strip}\")")
 install(FILES ${COMTAB_RELEASE_DIR}/comtab.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-# The DOS program shipped is the 8086 build; without Open Watcom there is
-# none to ship.
+# The DOS programs shipped are the 8086 builds; without Open Watcom there
+# are none to ship.
 if(COMTAB_WATCOM_FOUND)
-  install(FILES ${COMTAB_DOS_COM} ${COMTAB_RELEASE_DIR}/COMTAB.TXT
+  install(FILES ${COMTAB_DOS_COM} ${COMTAB_DOS_SYS} ${COMTAB_RELEASE_DIR}/COMTAB.TXT
           DESTINATION ${CMAKE_INSTALL_DATADIR}/comtab/dos)
 endif()
 
@@ -63,9 +63,9 @@ set(COMTAB_FLOPPY_LABEL COMTAB)
 if(Python3_FOUND AND COMTAB_WATCOM_FOUND)
   add_custom_target(comtab_dist
     COMMAND Python3::Interpreter ${COMTAB_PACK_ZIP} --source ${CMAKE_SOURCE_DIR}
-            ${COMTAB_DIST_ZIP} ${COMTAB_DOS_COM} ${COMTAB_RELEASE_DIR}/COMTAB.TXT
+            ${COMTAB_DIST_ZIP} ${COMTAB_DOS_COM} ${COMTAB_DOS_SYS} ${COMTAB_RELEASE_DIR}/COMTAB.TXT
     COMMAND Python3::Interpreter ${COMTAB_MAKE_FLOPPY} --source ${CMAKE_SOURCE_DIR} --label ${COMTAB_FLOPPY_LABEL}
-            ${COMTAB_DIST_FLOPPY} ${COMTAB_DOS_COM} ${COMTAB_RELEASE_DIR}/COMTAB.TXT
+            ${COMTAB_DIST_FLOPPY} ${COMTAB_DOS_COM} ${COMTAB_DOS_SYS} ${COMTAB_RELEASE_DIR}/COMTAB.TXT
     DEPENDS comtab_dos comtab_dos_text_file
     COMMENT "Packing ${COMTAB_DIST_ZIP} and ${COMTAB_DIST_FLOPPY}"
     VERBATIM)

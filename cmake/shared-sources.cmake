@@ -8,3 +8,9 @@ set(COMTAB_SHARED_SOURCES
   main/run_utility.cpp
   main/command_tail.cpp main/command_line.cpp main/slot_listing.cpp main/run_command_line.cpp
   main/usage.cpp main/command_switches.cpp main/error_line.cpp)
+
+# COMTAB.SYS: the command line without the full-screen program and its kit,
+# and the reading of the DEVICE= line, which COMTAB.COM has no use for.
+set(COMTAB_DEVICE_SOURCES ${COMTAB_SHARED_SOURCES})
+list(REMOVE_ITEM COMTAB_DEVICE_SOURCES kit/place.cpp kit/box.cpp kit/prompt.cpp main/run_utility.cpp)
+list(APPEND COMTAB_DEVICE_SOURCES main/device_line.cpp)

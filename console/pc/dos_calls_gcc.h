@@ -27,6 +27,14 @@ inline std::uint16_t DosWriteHandle(std::uint16_t handle, const void* buffer, st
     return failed ? 0 : ax;
 }
 
+// Function 02h: one byte to the console, the one output DOS allows a
+// device driver's initialisation besides 09h.
+inline void DosDisplayCharacter(unsigned char character)
+{
+    std::uint16_t ax = 0x0200;
+    asm volatile("int $0x21" : "+a"(ax) : "d"(static_cast<std::uint16_t>(character)) : "memory");
+}
+
 // Function 4400h: the handle's device information word (bit 7 a device,
 // bit 0 the console's input), 0 when DOS refuses the handle.
 inline std::uint16_t DosDeviceInformation(std::uint16_t handle)

@@ -19,6 +19,11 @@ std::uint16_t DosWriteHandle(std::uint16_t handle, const void* buffer, std::uint
 #pragma aux DosWriteHandle = "mov ah,40h" "int 21h" "sbb cx,cx" "not cx" "and ax,cx" \
     __parm [__bx] [__dx] [__cx] __value [__ax] __modify [__cx]
 
+// Function 02h: one byte to the console, the one output DOS allows a
+// device driver's initialisation besides 09h.
+void DosDisplayCharacter(unsigned char character);
+#pragma aux DosDisplayCharacter = "mov ah,2" "int 21h" __parm [__dl] __modify [__ax]
+
 // Function 4400h: the handle's device information word (bit 7 a device,
 // bit 0 the console's input), 0 when DOS refuses the handle.
 std::uint16_t DosDeviceInformation(std::uint16_t handle);

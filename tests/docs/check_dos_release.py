@@ -2,7 +2,7 @@
 """Checks the DOS release: COMTAB.TXT as a DOS reader's text file, and the
 zip that `make dist` packs, made twice into a scratch folder.
 
-  check_dos_release.py --text COMTAB.TXT --com COMTAB.COM --version V
+  check_dos_release.py --text COMTAB.TXT --com COMTAB.COM --sys COMTAB.SYS --version V
                        --zip-name NAME --pack pack_zip.py --source DIR --out DIR
 
 With --no-com REASON in place of --com (no 8086 COMTAB.COM was built), the
@@ -56,7 +56,7 @@ def pack(options, zip_path, stage, tree=None):
     tree, the source tree whose history dates them (the real one by default)."""
     os.makedirs(stage, exist_ok=True)
     copies = []
-    for source in (options.com, options.text):
+    for source in (options.com, options.sys, options.text):
         copy = os.path.join(stage, os.path.basename(source))
         shutil.copyfile(source, copy)
         copies.append(copy)
@@ -88,9 +88,9 @@ def zip_problems(options, date, whence):
         problems.append("packing the same files twice gave different zips")
     with zipfile.ZipFile(first) as archive:
         names = archive.namelist()
-        if names != ["COMTAB.COM", "COMTAB.TXT"]:
+        if names != ["COMTAB.COM", "COMTAB.SYS", "COMTAB.TXT"]:
             problems.append(f"the zip holds {names}")
-        for name, source in (("COMTAB.COM", options.com), ("COMTAB.TXT", options.text)):
+        for name, source in (("COMTAB.COM", options.com), ("COMTAB.SYS", options.sys), ("COMTAB.TXT", options.text)):
             with open(source, "rb") as f:
                 if name in names and archive.read(name) != f.read():
                     problems.append(f"{name} in the zip differs from {source}")
@@ -112,6 +112,7 @@ def main():
         parser.add_argument(option, required=True)
     program = parser.add_mutually_exclusive_group(required=True)
     program.add_argument("--com")
+    parser.add_argument("--sys", help="COMTAB.SYS, shipped beside COMTAB.COM (needed with --com)")
     program.add_argument("--no-com", nargs="+", metavar="REASON")
     options = parser.parse_args()
     with open(options.text, "rb") as f:

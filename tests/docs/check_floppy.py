@@ -2,7 +2,7 @@
 """Checks the 360 KB floppy image that `make dist` writes, made here into a
 scratch folder, read back by other hands than the writer's.
 
-  check_floppy.py mtools --com COMTAB.COM --text COMTAB.TXT --write make_floppy.py
+  check_floppy.py mtools --com COMTAB.COM --sys COMTAB.SYS --text COMTAB.TXT --write make_floppy.py
                          --source DIR --label COMTAB --version V --image-name NAME --out DIR
   check_floppy.py dosbox ... --host-program comtab    (the same options)
   check_floppy.py boot ...                             (the same options)
@@ -10,7 +10,7 @@ scratch folder, read back by other hands than the writer's.
 mtools: the image is written twice, a second apart and from fresh copies of
 the files, and must come out the same bytes; then mtools (minfo, mdir,
 mcopy) must read in it the geometry of a DOS 2.0 360 KB disk, the label,
-both files byte for byte with the last commit's date, and the free space
+every file byte for byte with the last commit's date, and the free space
 that is left.
 
 The FAT is also read here: each file's chain of clusters must hold as
@@ -24,8 +24,8 @@ boot sector must show its message on the screen (read from video memory
 through QEMU's monitor) and, after a key, try the boot drives again.
 
 dosbox: DOSBox mounts the image as drive A:, runs A:COMTAB.COM /? and
-copies both files back to its C: drive; the usage must be the host
-program's with CR LF ends, the copies the files, and DIR A: must list both
+copies the files back to its C: drive; the usage must be the host
+program's with CR LF ends, the copies the files, and DIR A: must list them
 with their sizes and dates and the free space.
 
 With --no-com REASON in place of --com (no 8086 COMTAB.COM was built), or
@@ -172,7 +172,7 @@ def write_image(options, image, stage):
     their own dates are new."""
     os.makedirs(stage, exist_ok=True)
     copies = []
-    for source in (options.com, options.text):
+    for source in (options.com, options.sys, options.text):
         copy = os.path.join(stage, os.path.basename(source))
         shutil.copyfile(source, copy)
         copies.append(copy)
@@ -275,6 +275,7 @@ a:
 COMTAB.COM /? > C:\\USAGE.TXT
 IF NOT ERRORLEVEL 1 ECHO 0> C:\\LEVEL.TXT
 COPY A:\\COMTAB.COM C:\\COM.BIN
+COPY A:\\COMTAB.SYS C:\\SYS.BIN
 COPY A:\\COMTAB.TXT C:\\TXT.BIN
 DIR A:\\ > C:\\DIR.TXT
 exit
@@ -308,7 +309,7 @@ def dosbox_problems(options, files, date, dosbox):
         # weighed: the text in it tells.
         if (read_dos_file(folder, "LEVEL.TXT") or b"").strip() != b"0":
             problems.append("A:COMTAB.COM /? ended with an ERRORLEVEL other than 0")
-        for copy, name in (("COM.BIN", "COMTAB.COM"), ("TXT.BIN", "COMTAB.TXT")):
+        for copy, name in (("COM.BIN", "COMTAB.COM"), ("SYS.BIN", "COMTAB.SYS"), ("TXT.BIN", "COMTAB.TXT")):
             if read_dos_file(folder, copy) != files[name]:
                 problems.append(f"COPY A:\\{name} gave other bytes than the built one")
         listing = (read_dos_file(folder, "DIR.TXT") or b"").decode("cp437")
@@ -415,6 +416,7 @@ def main():
     for option in ("--text", "--write", "--source", "--label", "--version", "--image-name", "--out"):
         parser.add_argument(option, required=True)
     parser.add_argument("--host-program", help="comtab, whose /? the DOS program's must match (dosbox)")
+    parser.add_argument("--sys", help="COMTAB.SYS, shipped beside COMTAB.COM (needed with --com)")
     program = parser.add_mutually_exclusive_group(required=True)
     program.add_argument("--com")
     program.add_argument("--no-com", nargs="+", metavar="REASON")
@@ -456,7 +458,7 @@ def main():
     if options.image_name != expected_name:
         problems.append(f"the image is named {options.image_name}, not {expected_name}")
     files = {}
-    for path in (options.com, options.text):
+    for path in (options.com, options.sys, options.text):
         with open(path, "rb") as f:
             files[os.path.basename(path)] = f.read()
     print("files must be dated %04d-%02d-%02d %02d:%02d:%02d UTC: " % date + whence)

@@ -23,7 +23,7 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed:\n${out}${err}")
 endif()
 
-set(dos_files share/comtab/dos/COMTAB.COM share/comtab/dos/COMTAB.TXT)
+set(dos_files share/comtab/dos/COMTAB.COM share/comtab/dos/COMTAB.SYS share/comtab/dos/COMTAB.TXT)
 set(files bin/comtab share/man/man1/comtab.1)
 if(DOS_PROGRAM)
   list(APPEND files ${dos_files})

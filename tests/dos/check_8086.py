@@ -5,10 +5,15 @@ binutils' objdump and finds every instruction that an 8086 cannot run.
   check_8086.py --map COMTAB.map COMTAB.COM     fails (1) on any such instruction
   check_8086.py --figure --map MAP COM ...      prints the counts, fails only when
                                                 it cannot disassemble
+  check_8086.py --driver --map COMTAB.SYS.map COMTAB.SYS
+                                                the same for a device driver
 
 The code's end comes from the linker's map beside the program: an Open
 Watcom map (the CODE segments) or a GNU ld map (.text). The code starts at
-the file's first byte, offset 0100h in memory. Before the program, the
+the file's first byte, offset 0100h in memory; with --driver, at offset 0
+past the 18 bytes of the driver's header, and the resident part, up to the
+map's ResidentEnd, is disassembled apart from the rest, so that the data at
+its end cannot shift the reading of what follows. Before the program, the
 checker runs on a table of short byte sequences, some of each kind, and
 fails if it misjudges one of them.
 
@@ -109,10 +114,13 @@ def classify(data):
 LINE = re.compile(r"^\s*([0-9a-f]+):\t([0-9a-f ]+?)\s*(?:\t(.*))?$")
 
 
-def disassemble(objdump, path, end):
-    """[(file offset, bytes, text)] for the instructions in [0, end)."""
+DRIVER_HEADER = 18
+
+
+def disassemble(objdump, path, end, start=0):
+    """[(file offset, bytes, text)] for the instructions in [start, end)."""
     done = subprocess.run([objdump, "-D", "-b", "binary", "-m", "i8086", "--insn-width=16",
-                           "--start-address=0", f"--stop-address={end}", path],
+                           f"--start-address={start}", f"--stop-address={end}", path],
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     if done.returncode != 0:
         raise SystemExit(f"objdump failed: {done.stderr}")
@@ -153,15 +161,27 @@ def check_self(objdump):
     return wrong
 
 
-def code_end(map_path):
+# An Open Watcom address: segment:offset ("0000:0100"), or linear in a raw
+# image's map ("00000100").
+WATCOM_ADDRESS = r"(?:[0-9a-f]{4}:[0-9a-f]{4}|[0-9a-f]{8})"
+
+
+def watcom_address(text):
+    if ":" in text:
+        segment, offset = text.split(":")
+        return int(segment, 16) * 16 + int(offset, 16)
+    return int(text, 16)
+
+
+def code_end(map_path, load_address):
     """The code's end as a file offset, from an Open Watcom or a GNU ld map."""
     with open(map_path, encoding="latin-1") as f:
         text = f.read()
     ends = []
-    # Open Watcom: "_TEXT  CODE  DGROUP  0000:0000  00000fde", segment:offset.
-    for segment, offset, size in re.findall(
-            r"^\S+\s+CODE\s+(?:\S+\s+)?([0-9a-f]{4}):([0-9a-f]{4})\s+([0-9a-f]{8})\s*$", text, re.M | re.I):
-        ends.append(int(segment, 16) * 16 + int(offset, 16) + int(size, 16))
+    # Open Watcom: "_TEXT  CODE  DGROUP  0000:0000  00000fde".
+    for address, size in re.findall(
+            rf"^\S+\s+CODE\s+(?:\S+\s+)?({WATCOM_ADDRESS})\s+([0-9a-f]{{8}})\s*$", text, re.M | re.I):
+        ends.append(watcom_address(address) + int(size, 16))
     # GNU ld: ".text  0x00000100  0x0e9c".
     for address, size in re.findall(r"^\.text\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)", text, re.M):
         ends.append(int(address, 16) + int(size, 16))
@@ -169,17 +189,36 @@ def code_end(map_path):
         raise SystemExit(f"{map_path}: no code segment in this map")
     # A range cut short would pass for clean: every function the Open Watcom
     # map lists (a name with a parameter list) must lie inside it.
-    for segment, offset, name in re.findall(r"^([0-9a-f]{4}):([0-9a-f]{4})[+*]?\s+(.*\(.*)$", text, re.M):
-        if int(segment, 16) * 16 + int(offset, 16) >= max(ends):
+    for address, name in re.findall(rf"^({WATCOM_ADDRESS})[+*]?\s+(.*\(.*)$", text, re.M):
+        if watcom_address(address) >= max(ends):
             raise SystemExit(f"{map_path}: {name.strip()} lies beyond the code's end")
-    return max(ends) - LOAD_ADDRESS
+    return max(ends) - load_address
 
 
-def report(path, map_path, objdump, figure):
-    end = code_end(map_path)
+def resident_end(map_path):
+    """A driver's ResidentEnd, from either linker's map."""
+    with open(map_path, encoding="latin-1") as f:
+        text = f.read()
+    found = re.search(r"^\s*0x([0-9a-f]+)\s+ResidentEnd\b", text, re.M | re.I)
+    if found:
+        return int(found.group(1), 16)
+    found = re.search(rf"^({WATCOM_ADDRESS})[+*]?\s+ResidentEnd\s*$", text, re.M | re.I)
+    if not found:
+        raise SystemExit(f"{map_path}: no ResidentEnd in this map")
+    return watcom_address(found.group(1))
+
+
+def report(path, map_path, objdump, figure, driver):
+    load_address = 0 if driver else LOAD_ADDRESS
+    end = code_end(map_path, load_address)
     if end <= 0 or end > os.path.getsize(path):
         raise SystemExit(f"{map_path}: code end {end:#x} lies outside {path}")
-    instructions = disassemble(objdump, path, end)
+    if driver:
+        middle = resident_end(map_path)
+        instructions = (disassemble(objdump, path, middle, DRIVER_HEADER) +
+                        disassemble(objdump, path, end, middle))
+    else:
+        instructions = disassemble(objdump, path, end)
     found = findings(instructions)
     counts = {}
     for _, kinds, _, _ in found:
@@ -191,7 +230,7 @@ def report(path, map_path, objdump, figure):
         print(f"  {counts[kind]:5d}  {kind}")
     if not figure:
         for offset, kinds, data, text in found[:20]:
-            print(f"  {LOAD_ADDRESS + offset:04X}: {data.hex(' ').upper():<20} {text}  ({', '.join(sorted(kinds))})")
+            print(f"  {load_address + offset:04X}: {data.hex(' ').upper():<20} {text}  ({', '.join(sorted(kinds))})")
     return len(found)
 
 
@@ -200,6 +239,7 @@ def main():
     parser.add_argument("programs", nargs="+", metavar="COM")
     parser.add_argument("--map", action="append", required=True, help="the linker's map, one per program")
     parser.add_argument("--figure", action="store_true", help="print the counts; fail only on errors")
+    parser.add_argument("--driver", action="store_true", help="the programs are device drivers (COMTAB.SYS)")
     parser.add_argument("--objdump", default="objdump")
     options = parser.parse_args()
     if len(options.map) != len(options.programs):
@@ -215,7 +255,7 @@ def main():
     if wrong:
         return 1
     print(f"checker: all {len(SELF_TEST)} cases of its table judged right")
-    beyond = sum(report(program, map_path, objdump, options.figure)
+    beyond = sum(report(program, map_path, objdump, options.figure, options.driver)
                  for program, map_path in zip(options.programs, options.map))
     return 0 if options.figure or beyond == 0 else 1
 
