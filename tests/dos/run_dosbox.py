@@ -428,9 +428,9 @@ def uart_setup_problems(dump, uarts):
 
 # ---- One DOSBox run --------------------------------------------------------
 
-def dosbox_config(folder, machine, cycles, serial=None):
-    """The configuration; serial, the lines of a [serial] section (DOSBox's
-    own without)."""
+def dosbox_config(folder, machine, cycles, serial=None, program="HARNESS.COM"):
+    """The configuration that runs PROGRAM from C:, the folder; serial, the
+    lines of a [serial] section (DOSBox's own without)."""
     serial_section = "".join(f"{line}\n" for line in ["[serial]"] + list(serial)) if serial else ""
     # waitonerror off: an error must end DOSBox, not wait for a key.
     return f"""[sdl]
@@ -464,7 +464,7 @@ ipx=false
 @echo off
 mount c "{folder}"
 c:
-HARNESS.COM
+{program}
 exit
 """
 
@@ -478,22 +478,22 @@ def read_dos_file(folder, name):
         return f.read()
 
 
-def dosbox_dump(options, job, machine, files=None, serial=None):
-    """Runs one job file in DOSBox, with further files beside it (name to
-    bytes) and the lines of a [serial] section; returns the parsed dump, with the program's standard output and
-    error as "stdout" and "stderr", whatever the run came to."""
+def dosbox_run(options, program, copies, files, results, machine=DEFAULT_MACHINE, serial=None):
+    """Runs PROGRAM from C: in one headless DOSBox, C: being a fresh folder
+    that holds copies (name to the path of the file) and files (name to
+    bytes), with the lines of a [serial] section; returns the files of
+    results as the run left them (name to bytes, None for one it did not
+    write), DOSBox's exit status and its own output."""
     folder = tempfile.mkdtemp(prefix="comtab-dosbox-")
     try:
-        shutil.copy(options.program, os.path.join(folder, "COMTAB.COM"))
-        shutil.copy(os.path.join(options.dos_dir, "HARNESS.COM"), folder)
-        with open(os.path.join(folder, "JOB.TXT"), "w", newline="") as f:
-            f.write(job)
-        for name, data in (files or {}).items():
+        for name, path in copies.items():
+            shutil.copy(path, os.path.join(folder, name))
+        for name, data in files.items():
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(data)
         config = os.path.join(folder, "dosbox.conf")
         with open(config, "w") as f:
-            f.write(dosbox_config(folder, machine, options.cycles, serial))
+            f.write(dosbox_config(folder, machine, options.cycles, serial, program))
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=folder)
         try:
             done = subprocess.run([options.dosbox, "-conf", config], cwd=folder, env=env,
@@ -501,21 +501,30 @@ def dosbox_dump(options, job, machine, files=None, serial=None):
                                   stderr=subprocess.STDOUT, timeout=options.timeout)
         except subprocess.TimeoutExpired:
             raise RunError(f"DOSBox did not finish within {options.timeout} s")
-        log = done.stdout.decode("utf-8", "replace")
-        if "is not a valid value" in log:
-            raise RunError("DOSBox refused the configuration:\n" + log)
-        data = read_dos_file(folder, "DUMP.BIN")
-        if data is None:
-            raise RunError(f"no DUMP.BIN (DOSBox exit status {done.returncode}):\n{log}")
-        dump = parse_dump(data)
-        dump["video_calls"] = parse_call_log(read_dos_file(folder, "CALLS.BIN"))
-        dump["stdout"] = read_dos_file(folder, "OUT.TXT")
-        dump["stderr"] = read_dos_file(folder, "ERR.TXT")
+        found = {name: read_dos_file(folder, name) for name in results}
     finally:
         if options.keep:
             print(f"kept {folder}", file=sys.stderr)
         else:
             shutil.rmtree(folder, ignore_errors=True)
+    return found, done.returncode, done.stdout.decode("utf-8", "replace")
+
+
+def dosbox_dump(options, job, machine, files=None, serial=None):
+    """Runs one job file in DOSBox, with further files beside it (name to
+    bytes) and the lines of a [serial] section; returns the parsed dump, with the program's standard output and
+    error as "stdout" and "stderr", whatever the run came to."""
+    copies = {"COMTAB.COM": options.program, "HARNESS.COM": os.path.join(options.dos_dir, "HARNESS.COM")}
+    found, status, log = dosbox_run(options, "HARNESS.COM", copies, {"JOB.TXT": job.encode(), **(files or {})},
+                                    ("DUMP.BIN", "CALLS.BIN", "OUT.TXT", "ERR.TXT"), machine, serial)
+    if "is not a valid value" in log:
+        raise RunError("DOSBox refused the configuration:\n" + log)
+    if found["DUMP.BIN"] is None:
+        raise RunError(f"no DUMP.BIN (DOSBox exit status {status}):\n{log}")
+    dump = parse_dump(found["DUMP.BIN"])
+    dump["video_calls"] = parse_call_log(found["CALLS.BIN"])
+    dump["stdout"] = found["OUT.TXT"]
+    dump["stderr"] = found["ERR.TXT"]
     return dump
 
 

@@ -42,13 +42,11 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run_dosbox import (SKIPPED, SOURCE_DIR, RunError, hex_number, host_command_run, load_command_lines,  # noqa: E402
-                        load_probe_lines, lines_bytes, parse_table, prefix_of, read_dos_file, run_in_parallel,
-                        unescape)
+from run_dosbox import (SKIPPED, SOURCE_DIR, RunError, dosbox_run, hex_number, host_command_run,  # noqa: E402
+                        load_command_lines, load_probe_lines, lines_bytes, parse_table, run_in_parallel, unescape)
 
 DRIVER_PATH = b"C:\\COMTAB\\COMTAB.SYS"
 LINE_END = b"\r\n"
@@ -230,67 +228,13 @@ def job_bytes(case, layout):
                        case.end, guard_offset(case, layout), layout["stack_bottom"], layout["program_end"], len(case.line)) + case.line
 
 
-def dosbox_config(folder, serial):
-    serial_section = "".join(f"{line}\n" for line in ["[serial]"] + list(serial)) if serial else ""
-    return f"""[sdl]
-fullscreen=false
-output=surface
-waitonerror=false
-autolock=false
-[dosbox]
-machine=svga_s3
-memsize=16
-[cpu]
-core=normal
-cputype=386
-cycles=fixed 20000
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-[sblaster]
-sbtype=none
-[gus]
-gus=false
-[midi]
-mpu401=none
-mididevice=none
-[ipx]
-ipx=false
-{serial_section}[autoexec]
-@echo off
-mount c "{folder}"
-c:
-LOADER.COM
-exit
-"""
-
-
 def run_loader(options, case, layout):
-    folder = tempfile.mkdtemp(prefix="comtab-driver-")
-    try:
-        shutil.copy(options.program, os.path.join(folder, "COMTAB.SYS"))
-        shutil.copy(os.path.join(options.dos_dir, "LOADER.COM"), folder)
-        with open(os.path.join(folder, "LOADJOB.BIN"), "wb") as f:
-            f.write(job_bytes(case, layout))
-        config = os.path.join(folder, "dosbox.conf")
-        with open(config, "w") as f:
-            f.write(dosbox_config(folder, case.serial))
-        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=folder)
-        try:
-            done = subprocess.run([options.dosbox, "-conf", config], cwd=folder, env=env, stdin=subprocess.DEVNULL,
-                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=options.timeout)
-        except subprocess.TimeoutExpired:
-            raise RunError(f"DOSBox did not finish within {options.timeout} s")
-        data = read_dos_file(folder, "LOADOUT.BIN")
-        if data is None or len(data) < RECORD_SIZE:
-            raise RunError(f"no LOADOUT.BIN (DOSBox exit status {done.returncode}):\n"
-                           + done.stdout.decode("utf-8", "replace"))
-    finally:
-        if options.keep:
-            print(f"kept {folder}", file=sys.stderr)
-        else:
-            shutil.rmtree(folder, ignore_errors=True)
+    copies = {"COMTAB.SYS": options.program, "LOADER.COM": os.path.join(options.dos_dir, "LOADER.COM")}
+    found, status, log = dosbox_run(options, "LOADER.COM", copies, {"LOADJOB.BIN": job_bytes(case, layout)},
+                                    ("LOADOUT.BIN",), serial=case.serial)
+    data = found["LOADOUT.BIN"]
+    if data is None or len(data) < RECORD_SIZE:
+        raise RunError(f"no LOADOUT.BIN (DOSBox exit status {status}):\n" + log)
     record = dict(zip(RECORD_NAMES, struct.unpack(RECORD_FORMAT, data[:RECORD_SIZE])))
     rest = data[RECORD_SIZE:]
     record["other_call_list"] = list(rest[:record["other_calls"]])
@@ -379,6 +323,7 @@ def main():
     parser.add_argument("--case", action="append", default=[], help="run only the cases of these names")
     parser.add_argument("--dosbox", default="dosbox")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
+    parser.add_argument("--cycles", type=int, default=20000, help="DOSBox's fixed cycle count")
     parser.add_argument("--timeout", type=float, default=60, help="seconds per DOSBox run")
     parser.add_argument("--keep", action="store_true", help="keep the temporary folders")
     options = parser.parse_args()
