@@ -1637,19 +1637,11 @@ def main():
                         help="every scenario (or console-edge case) also on that DOSBox machine")
     parser.add_argument("--all-in-mode", action="append", default=[], metavar="MODE",
                         help="every scenario also in that video mode (two hex digits) on the default machine")
-    parser.add_argument("--dosbox", default="dosbox")
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
-    parser.add_argument("--cycles", type=int, default=20000, help="DOSBox's fixed cycle count")
-    parser.add_argument("--timeout", type=float, default=60, help="seconds per DOSBox run")
-    parser.add_argument("--keep", action="store_true", help="keep the temporary folders")
+    add_run_options(parser)
     options = parser.parse_args()
 
-    dosbox = shutil.which(options.dosbox)
-    if dosbox is None:
-        print(f"dosbox is not installed ('{options.dosbox}' not found): skipping the DOSBox runs. "
-              "On Debian: apt-get install dosbox")
+    if not find_dosbox(options):
         return SKIPPED
-    options.dosbox = dosbox
     try:
         scenarios = load_scenarios(options.scenarios)
         options.idle_limit = idle_poll_limit()
@@ -1682,6 +1674,27 @@ def main():
         os.makedirs(options.out, exist_ok=True)
 
     return run_in_parallel(options, lambda run: run_one(options, scenarios, run), runs, "DOSBox runs")
+
+
+def add_run_options(parser):
+    """The options of the DOSBox runs themselves, which run_driver.py takes too."""
+    parser.add_argument("--dosbox", default="dosbox")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
+    parser.add_argument("--cycles", type=int, default=20000, help="DOSBox's fixed cycle count")
+    parser.add_argument("--timeout", type=float, default=60, help="seconds per DOSBox run")
+    parser.add_argument("--keep", action="store_true", help="keep the temporary folders")
+
+
+def find_dosbox(options):
+    """Sets options.dosbox to the DOSBox found; False, having said so, when
+    there is none."""
+    dosbox = shutil.which(options.dosbox)
+    if dosbox is None:
+        print(f"dosbox is not installed ('{options.dosbox}' not found): skipping the DOSBox runs. "
+              "On Debian: apt-get install dosbox")
+        return False
+    options.dosbox = dosbox
+    return True
 
 
 def run_in_parallel(options, run, items, what):

@@ -38,15 +38,15 @@ installed (CTest counts that as skipped).
 import argparse
 import os
 import re
-import shutil
 import struct
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run_dosbox import (SKIPPED, SOURCE_DIR, RunError, dosbox_run, hex_number, host_command_run,  # noqa: E402
-                        load_command_lines, load_probe_lines, lines_bytes, parse_table, run_in_parallel, unescape)
+from run_dosbox import (SKIPPED, SOURCE_DIR, RunError, add_run_options, dosbox_run, find_dosbox,  # noqa: E402
+                        hex_number, host_command_run, load_command_lines, load_probe_lines, lines_bytes,
+                        parse_table, run_in_parallel, unescape)
 
 DRIVER_PATH = b"C:\\COMTAB\\COMTAB.SYS"
 LINE_END = b"\r\n"
@@ -321,19 +321,11 @@ def main():
     parser.add_argument("--probe-table", default=os.path.join(SOURCE_DIR, "tests", "dos", "probe_lines.txt"))
     parser.add_argument("--driver-table", default=os.path.join(SOURCE_DIR, "tests", "dos", "driver_lines.txt"))
     parser.add_argument("--case", action="append", default=[], help="run only the cases of these names")
-    parser.add_argument("--dosbox", default="dosbox")
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
-    parser.add_argument("--cycles", type=int, default=20000, help="DOSBox's fixed cycle count")
-    parser.add_argument("--timeout", type=float, default=60, help="seconds per DOSBox run")
-    parser.add_argument("--keep", action="store_true", help="keep the temporary folders")
+    add_run_options(parser)
     options = parser.parse_args()
 
-    dosbox = shutil.which(options.dosbox)
-    if dosbox is None:
-        print(f"dosbox is not installed ('{options.dosbox}' not found): skipping the DOSBox runs. "
-              "On Debian: apt-get install dosbox")
+    if not find_dosbox(options):
         return SKIPPED
-    options.dosbox = dosbox
     options.map = options.map or options.program + ".map"
     for needed in (options.program, options.map, os.path.join(options.dos_dir, "LOADER.COM"), options.command_tool):
         if not os.path.isfile(needed):
