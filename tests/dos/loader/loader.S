@@ -1,8 +1,9 @@
 // LOADER.COM's start-up, its far call into the driver and its INT 21h hook.
 //
-// The start-up is the harness's: DOS gives a .COM all free memory, and the
-// loader needs a block of its own for the driver, so the stack moves into
-// .bss and the memory block shrinks to end there.
+// The start-up is the harness's (com_start.inc): DOS gives a .COM all free
+// memory, and the loader needs a block of its own for the driver, so the
+// stack moves into .bss and the memory block shrinks to end there.
+#include "tests/dos/harness/com_start.inc"
 	.code16
 	.set	ConsoleCapacity, 8192
 	.set	MostOtherCalls, 16
@@ -10,18 +11,7 @@
 	.section .startup, "ax"
 	.globl	_start
 _start:
-	cld
-	movw	$__bss_start, %di
-	movw	$__bss_end, %cx
-	subw	%di, %cx
-	xorb	%al, %al
-	rep stosb
-	movl	$LoaderStackTop, %esp
-	// Function 4Ah on the block at ES (our PSP): keep up to the end of .bss.
-	movw	$__bss_end + 15, %bx
-	shrw	$4, %bx
-	movb	$0x4A, %ah
-	int	$0x21
+	ShrinkToBss LoaderStackTop
 	calll	LoaderMain
 	movb	$0x4C, %ah
 	int	$0x21
