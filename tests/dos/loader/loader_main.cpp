@@ -80,10 +80,14 @@ struct __attribute__((packed)) Job {
     std::uint16_t lineLength;
 };
 
-struct __attribute__((packed)) InitRequest {
+// What every request starts with.
+struct __attribute__((packed)) RequestHeader {
     std::uint8_t length, unit, command;
     std::uint16_t status;
     std::uint8_t reserved[8];
+};
+
+struct __attribute__((packed)) InitRequest : RequestHeader {
     std::uint8_t units;
     std::uint16_t endOffset, endSegment;
     std::uint16_t lineOffset, lineSegment;
@@ -91,15 +95,14 @@ struct __attribute__((packed)) InitRequest {
     std::uint16_t messageFlag;
 };
 
-struct __attribute__((packed)) OutputRequest {
-    std::uint8_t length, unit, command;
-    std::uint16_t status;
-    std::uint8_t reserved[8];
+struct __attribute__((packed)) OutputRequest : RequestHeader {
     std::uint8_t media;
     std::uint16_t bufferOffset, bufferSegment;
     std::uint16_t count;
     std::uint16_t startSector;
 };
+
+static_assert(sizeof(InitRequest) == 25 && sizeof(OutputRequest) == 22, "the requests' layouts are DOS's");
 
 // Both requests in the one place, as DOS keeps its request header: the
 // address the strategy routine keeps is then the same for both, and the
@@ -236,13 +239,19 @@ std::uint16_t Send(std::uint16_t block, const void* request, std::uint16_t& inte
     return strategyChanged;
 }
 
+// The reserved bytes from seed up, so that one the driver writes shows.
+void SetHeader(RequestHeader& header, std::uint8_t length, std::uint8_t command, std::uint8_t seed)
+{
+    header.length = length;
+    header.command = command;
+    for (std::uint16_t i = 0; i < sizeof header.reserved; ++i)
+        header.reserved[i] = static_cast<std::uint8_t>(seed + i);
+}
+
 void BuildInit(std::uint16_t block)
 {
     Init = InitRequest{};
-    Init.length = sizeof Init;
-    Init.command = 0;
-    for (std::uint16_t i = 0; i < sizeof Init.reserved; ++i)
-        Init.reserved[i] = static_cast<std::uint8_t>(0xA0 + i);
+    SetHeader(Init, sizeof Init, 0, 0xA0);
     Init.units = 0x5A;
     Init.firstDrive = 0x03;
     Init.messageFlag = 0x6B7C;
@@ -311,10 +320,7 @@ void SendLater(std::uint16_t block)
     const std::uint16_t othersBefore = OtherCallCount;
 
     Output = OutputRequest{};
-    Output.length = sizeof Output;
-    Output.command = 8;
-    for (std::uint16_t i = 0; i < sizeof Output.reserved; ++i)
-        Output.reserved[i] = static_cast<std::uint8_t>(0xB0 + i);
+    SetHeader(Output, sizeof Output, 8, 0xB0);
     CopyBytes(reinterpret_cast<std::uint8_t*>(OutputBuffer), OutputText, sizeof OutputText);
     Output.bufferOffset = static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(OutputBuffer));
     Output.bufferSegment = DataSegment();
