@@ -470,7 +470,7 @@ exit
 
 
 def read_dos_file(folder, name):
-    """A file the harness wrote (DOS may have upper-cased its name)."""
+    """A file the run wrote (DOS may have upper-cased its name)."""
     path = next((os.path.join(folder, n) for n in os.listdir(folder) if n.upper() == name), None)
     if path is None:
         return None
