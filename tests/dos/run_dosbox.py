@@ -1432,8 +1432,8 @@ def owner_problems(row, dump):
 
 def interrupt_requests_text(dump):
     """The controllers' requests and in-service bits before and after, which
-    no check asks for (a UART's request may stay latched in DOSBox's
-    controller), for a failure's report."""
+    no check asks for but on the line of a case's driver (a UART's request
+    may stay latched in DOSBox's controller), for a failure's report."""
     states = dump["interrupts"]
     return ", ".join(f"{when}: IRR {states[when]['master_requests']:02X}/{states[when]['slave_requests']:02X}, "
                      f"ISR {states[when]['master_in_service']:02X}/{states[when]['slave_in_service']:02X}"
