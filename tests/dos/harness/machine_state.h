@@ -158,8 +158,9 @@ inline void SetMasks(const Job& job)
     if (job.hasSlaveMask)
         Out(SlaveMask, job.slaveMask);
     if (job.hasPicMask || job.ownerIrq != 0) {
+        const std::uint8_t ownerBit = job.ownerIrq != 0 ? static_cast<std::uint8_t>(1 << job.ownerIrq) : 0;
         const std::uint8_t mask = job.hasPicMask ? job.picMask : In(MasterMask);
-        Out(MasterMask, static_cast<std::uint8_t>(mask & ~(1 << job.ownerIrq & 0xFC)));
+        Out(MasterMask, static_cast<std::uint8_t>(mask & ~ownerBit));
     }
 }
 

@@ -1,7 +1,7 @@
 // The resident driver of the harness's own that a job may put on a line
 // (OwnerHook in hooks.S): installed before the run, stopped and left to take
 // its last interrupt after it, recorded in the dump, and then taken away
-// again, its line masked and its vector as it was.
+// again, its line masked as it was before and its vector put back.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,7 @@ constexpr std::uint16_t InterruptId = 2;
 
 inline std::uint16_t SavedOffset;
 inline std::uint16_t SavedSegment;
+inline bool LineWasMasked;
 
 // In the vector table itself, with interrupts off (DOS may turn them on),
 // so that a request already waiting meets the handler whole; the masks,
@@ -35,6 +36,7 @@ inline void Install(const Job& job)
     HookOwnerSlot = static_cast<std::uint16_t>((FirstIrqVector + job.ownerIrq) * 4);
     HookOwnerBit = static_cast<std::uint8_t>(1 << job.ownerIrq);
     HookOwnerSending = job.ownerSending ? 1 : 0;
+    LineWasMasked = (MachineState::In(MachineState::MasterMask) & HookOwnerBit) != 0;
     SavedOffset = Far::PeekWord(0, HookOwnerSlot);
     SavedSegment = Far::PeekWord(0, HookOwnerSlot + 2);
     Far::PokeWord(0, HookOwnerSlot, static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(OwnerHook)));
@@ -75,8 +77,9 @@ inline void Remove(const Job& job)
     if (job.ownerIrq == 0)
         return;
     const std::uint16_t flags = MachineState::SaveFlagsAndDisable();
-    MachineState::Out(MachineState::MasterMask,
-                      static_cast<std::uint8_t>(MachineState::In(MachineState::MasterMask) | HookOwnerBit));
+    if (LineWasMasked)
+        MachineState::Out(MachineState::MasterMask,
+                          static_cast<std::uint8_t>(MachineState::In(MachineState::MasterMask) | HookOwnerBit));
     Far::PokeWord(0, HookOwnerSlot, SavedOffset);
     Far::PokeWord(0, HookOwnerSlot + 2, SavedSegment);
     MachineState::RestoreFlags(flags);
