@@ -45,7 +45,10 @@ inline void Install(const Job& job)
 }
 
 // It sends no more, and two timer ticks give its last byte's interrupt time
-// to come and be taken.
+// to come and be taken; a clock the child left stopped ends the wait too,
+// later, so that the run still ends and shows what it left.
+constexpr std::uint32_t MostPolls = 4000000;
+
 inline void Stop(const Job& job)
 {
     if (job.ownerIrq == 0)
@@ -53,7 +56,8 @@ inline void Stop(const Job& job)
     HookOwnerSending = 0;
     asm volatile("sti");
     const std::uint16_t start = Far::PeekWord(BiosData, TimerTicks);
-    while (static_cast<std::uint16_t>(Far::PeekWord(BiosData, TimerTicks) - start) < 2) {
+    for (std::uint32_t polls = 0;
+         static_cast<std::uint16_t>(Far::PeekWord(BiosData, TimerTicks) - start) < 2 && polls < MostPolls; ++polls) {
     }
 }
 
