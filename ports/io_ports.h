@@ -20,5 +20,8 @@ void EnableInterrupts();
 // vectors of IRQ 2 to 7 and unmasks those lines at the interrupt controller,
 // lets interrupts in for a moment, then puts the mask and the vectors back.
 // Bit n of the result is set for each IRQ n delivered meanwhile; interrupts
-// are off again on return. In assembly on the PC, hence C linkage.
+// are off again on return. The handler ends the interrupt of a line that was
+// masked; that of a line already open goes on to the handler it displaced,
+// its driver's, which services the device and ends it. In assembly on the
+// PC, hence C linkage.
 extern "C" std::uint8_t IrqsDelivered();

@@ -1,6 +1,10 @@
 // IrqsDelivered for the g++ build (irq_watch.asm is the Open Watcom twin):
 // which of IRQ 2 to 7 deliver while their lines are unmasked for a moment,
-// each on a handler of ours that notes its line and ends the interrupt.
+// each on a handler of ours that notes its line. A line that was masked
+// before is nobody's, and the handler ends its interrupt; one that was open
+// belongs to a driver, and its interrupt goes on to that driver's handler
+// with every register as it came, so that the driver services its device
+// and ends the interrupt itself.
 //
 // The vectors are read and written in the vector table itself, with
 // interrupts off, so that no DOS call is made in between.
@@ -13,21 +17,41 @@
 	.text
 // A handler per line, each noting its own: the vector tells the line, which
 // holds where the in-service register does not (DOSBox marks no master line
-// in service for IRQ 9, which the BIOS passes on to INT 0Ah as IRQ 2). DS
-// is not ours in a handler.
+// in service for IRQ 9, which the BIOS passes on to INT 0Ah as IRQ 2). AH
+// is the line's bit, AL its offset among the saved vectors. DS is not ours
+// in a handler, and the flags are kept for the driver's handler too.
 IrqStubs:
 	.irp	line, 2, 3, 4, 5, 6, 7
 	pushw	%ax
-	movb	$(1 << \line), %al
+	movw	$(1 << (\line + 8) | (\line - 2) * 4), %ax
 	jmp	IrqCommon
 	.endr
 IrqCommon:
-	orb	%al, %cs:IrqsSeen
+	pushfw
+	orb	%ah, %cs:IrqsSeen
+	testb	%ah, %cs:OwnedLines
+	jnz	PassOn
 	movb	$0x20, %al		// end of interrupt at the controller
 	outb	%al, $0x20
+	popfw
 	popw	%ax
 	iret
-	.set	StubSize, 5
+// No register is free for the jump, so the line's saved vector is copied to
+// one place first; interrupts stay off until the driver's handler turns them
+// on, so no other line's interrupt changes it before the jump.
+PassOn:
+	pushw	%bx
+	cbtw
+	xchgw	%ax, %bx
+	movw	%cs:SavedVectors(%bx), %ax
+	movw	%ax, %cs:ChainTarget
+	movw	%cs:SavedVectors+2(%bx), %ax
+	movw	%ax, %cs:ChainTarget+2
+	popw	%bx
+	popfw
+	popw	%ax
+	ljmp	*%cs:ChainTarget
+	.set	StubSize, 6
 
 // IrqsDelivered(), regparm: the result in AL; EBX, ESI and EDI are kept,
 // ES as the compiler expects it (the same as DS).
@@ -54,6 +78,9 @@ IrqsDelivered:
 	loop	1b
 	inb	$0x21, %al
 	movb	%al, %bl
+	notb	%al			// the lines open before are owned
+	movb	%al, OwnedLines
+	movb	%bl, %al
 	andb	$KeptLines, %al
 	outb	%al, $0x21
 	sti
@@ -81,6 +108,10 @@ IrqsDelivered:
 	.bss
 IrqsSeen:
 	.byte	0
+OwnedLines:
+	.byte	0
 	.balign	4
 SavedVectors:
 	.skip	4 * Lines
+ChainTarget:
+	.skip	4

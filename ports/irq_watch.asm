@@ -1,6 +1,10 @@
 ; IrqsDelivered for the Open Watcom build (irq_watch.S is the g++ twin):
 ; which of IRQ 2 to 7 deliver while their lines are unmasked for a moment,
-; each on a handler of ours that notes its line and ends the interrupt.
+; each on a handler of ours that notes its line. A line that was masked
+; before is nobody's, and the handler ends its interrupt; one that was open
+; belongs to a driver, and its interrupt goes on to that driver's handler
+; with every register as it came, so that the driver services its device
+; and ends the interrupt itself.
 ;
 ; The vectors are read and written in the vector table itself, with
 ; interrupts off, so that no DOS call is made in between.
@@ -11,12 +15,14 @@ DGROUP  group _TEXT, _BSS
 FirstVector     equ 0Ah * 4             ; IRQ 2
 Lines           equ 6
 KeptLines       equ 03h                 ; IRQ 0 and 1 stay as they are
-StubSize        equ 5
+StubSize        equ 6
 WaitCount       equ 2000
 
 _BSS    segment word public 'BSS'
 SavedVectors    dw Lines * 2 dup (?)
+ChainTarget     dd ?
 IrqsSeen        db ?
+OwnedLines      db ?
 _BSS    ends
 
 _TEXT   segment byte public 'CODE'
@@ -24,20 +30,40 @@ _TEXT   segment byte public 'CODE'
 
 ; A handler per line, each noting its own: the vector tells the line, which
 ; holds where the in-service register does not (DOSBox marks no master line
-; in service for IRQ 9, which the BIOS passes on to INT 0Ah as IRQ 2). DS
-; is not ours in a handler.
+; in service for IRQ 9, which the BIOS passes on to INT 0Ah as IRQ 2). AH
+; is the line's bit, AL its offset among the saved vectors. DS is not ours
+; in a handler, and the flags are kept for the driver's handler too.
 IrqStubs:
         irp     line, <2, 3, 4, 5, 6, 7>
         push    ax
-        mov     al, 1 shl line
+        mov     ax, (1 shl (line + 8)) or ((line - 2) * 4)
         jmp     short IrqCommon
         endm
 IrqCommon:
-        or      byte ptr cs:IrqsSeen, al
+        pushf
+        or      byte ptr cs:IrqsSeen, ah
+        test    byte ptr cs:OwnedLines, ah
+        jnz     PassOn
         mov     al, 20h                 ; end of interrupt at the controller
         out     20h, al
+        popf
         pop     ax
         iret
+; No register is free for the jump, so the line's saved vector is copied to
+; one place first; interrupts stay off until the driver's handler turns them
+; on, so no other line's interrupt changes it before the jump.
+PassOn:
+        push    bx
+        cbw
+        xchg    ax, bx
+        mov     ax, word ptr cs:SavedVectors[bx]
+        mov     word ptr cs:ChainTarget, ax
+        mov     ax, word ptr cs:SavedVectors[bx+2]
+        mov     word ptr cs:ChainTarget+2, ax
+        pop     bx
+        popf
+        pop     ax
+        jmp     dword ptr cs:ChainTarget
 
 ; AL = the lines delivered. AX and DX may change, as every function of the
 ; program may; BX, CX, SI, DI and ES are kept.
@@ -68,6 +94,9 @@ Install:
         loop    Install
         in      al, 21h
         mov     ah, al
+        not     al                      ; the lines open before are owned
+        mov     OwnedLines, al
+        mov     al, ah
         and     al, KeptLines
         out     21h, al
         sti

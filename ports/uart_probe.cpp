@@ -80,8 +80,8 @@ std::uint8_t LinesWithInterrupt()
 
 void FindIrq(std::uint8_t modemControl)
 {
-    // The first look takes whatever was pending before, the second is the
-    // noise of other devices.
+    // The first look takes whatever was pending before (on a line that was
+    // open, its driver does), the second is the noise of other devices.
     IrqsDelivered();
     const std::uint8_t noise = IrqsDelivered();
     Out(ModemControl, static_cast<std::uint8_t>(modemControl | Out2));

@@ -237,7 +237,7 @@ INTERRUPT_STATE_NAMES = ("master_mask slave_mask master_requests master_in_servi
                          "slave_in_service").split()
 INTERRUPT_STATE_FORMAT = "6B6I"
 DUMP_FORMAT = ("<4s8000s8sBBHHBBBBHH" + 2 * VIDEO_STATE_FORMAT + "6H4B" + "B" + MAX_UARTS * UART_RECORD_FORMAT +
-               2 * INTERRUPT_STATE_FORMAT + "BHH")
+               2 * INTERRUPT_STATE_FORMAT + "BHH" + "B4HB")
 DUMP_NAMES = ("magic screen_rows table exit_code end_kind keys_used bells outcome exec_error ega_present "
               "read_only_write_error equipment_before equipment_after").split() + \
              [f"before_{n}" for n in VIDEO_STATE_NAMES] + [f"after_{n}" for n in VIDEO_STATE_NAMES] + \
@@ -247,7 +247,8 @@ DUMP_NAMES = ("magic screen_rows table exit_code end_kind keys_used bells outcom
               for field in ["base"] + [f"{when}_{n}" for when in ("before", "after") for n in UART_REGISTERS]] + \
              [f"interrupts_{when}_{n}" for when in ("before", "after")
               for n in INTERRUPT_STATE_NAMES + [f"vector{i}" for i in range(IRQ_VECTORS)]] + \
-             "end_call_seen end_call_flags flags_after".split()
+             ("end_call_seen end_call_flags flags_after owner_irq owner_calls owner_passed owner_out_of_service "
+              "owner_flags_changed owner_id_after").split()
 DUMP_SIZE = struct.calcsize(DUMP_FORMAT)
 SCREEN_BYTES = 4000        # rows 1 to 25
 OUTCOMES = {0: "ended", 1: "keys ran out", 2: "EXEC failed", 3: "bad job",
@@ -1248,8 +1249,8 @@ def run_start_states(options):
 
 # The register names a probe row's uart item may set (UartSetup's).
 UART_ITEM_REGISTERS = {"divisor": 0xFFFF, "lcr": 0x7F, "mcr": 0xFF, "ier": 0xFF, "scratch": 0xFF, "fcr": 0xFF}
-PROBE_KEYS = {"serial", "table", "equipment", "uart", "pic-mask", "slave-mask", "tail", "out", "err", "errorlevel",
-              "table-after", "equipment-after"}
+PROBE_KEYS = {"serial", "table", "equipment", "uart", "pic-mask", "slave-mask", "owner", "tail", "out", "err",
+              "errorlevel", "table-after", "equipment-after"}
 PROBE_REQUIRED = ("serial", "table", "equipment", "tail", "errorlevel", "table-after", "equipment-after")
 
 
@@ -1308,6 +1309,12 @@ class ProbeRow:
                 raise RunError("pic-mask must leave the timer and keyboard (IRQ 0 and 1) open")
         if "slave-mask" in self.fields:
             self.slave_mask = hex_number(self.fields["slave-mask"], 0xFF, "slave-mask")
+        self.owner = None
+        if "owner" in self.fields:
+            found = re.fullmatch(r"([2-7]) ([0-9A-Fa-f]{1,4}) (send|quiet)", self.fields["owner"])
+            if not found:
+                raise RunError("owner needs IRQ (2 to 7), BASE and send or quiet")
+            self.owner = (int(found.group(1)), int(found.group(2), 16), found.group(3))
         self.errorlevel = int(self.fields["errorlevel"])
         self.prefix = prefix_of(self.fields["tail"])
         self.uarts = [UartSetup(base, port != "disabled", **self.overrides.get(number, {}))
@@ -1323,6 +1330,8 @@ class ProbeRow:
             items.append(f"pic-mask {self.pic_mask:02X}")
         if self.slave_mask is not None:
             items.append(f"slave-mask {self.slave_mask:02X}")
+        if self.owner:
+            items.append(f"owner {self.owner[0]} {self.owner[1]:X} {self.owner[2]}")
         return job_text(self.table, [], COMMAND_IDLE_LIMIT, self.prefix, items)
 
 
@@ -1376,7 +1385,10 @@ def probe_problems(row, dump):
     if dump["equipment_before"] != row.equipment:
         problems.append(f"the equipment word was {dump['equipment_before']:04X} before the run, "
                         f"not {row.equipment:04X}")
-    for name, port, asked in (("master_mask", "21h", row.pic_mask), ("slave_mask", "A1h", row.slave_mask)):
+    master_mask = row.pic_mask
+    if row.owner and master_mask is not None:
+        master_mask &= ~(1 << row.owner[0])
+    for name, port, asked in (("master_mask", "21h", master_mask), ("slave_mask", "A1h", row.slave_mask)):
         mask = dump["interrupts"]["before"][name]
         if asked is not None and mask != asked:
             problems.append(f"the interrupt mask at port {port} was {mask:02X} before the run, not {asked:02X}")
@@ -1396,13 +1408,41 @@ def probe_problems(row, dump):
         problems.append(f"table {dump['table'].hex(' ').upper()}, not {row.table_after.hex(' ').upper()}")
     if dump["equipment_after"] != row.equipment_after:
         problems.append(f"equipment word {dump['equipment_after']:04X}, not {row.equipment_after:04X}")
-    return problems + machine_problems(dump)
+    return problems + owner_problems(row, dump) + machine_problems(dump)
+
+
+def owner_problems(row, dump):
+    """Where the resident driver the row puts on a line did not get its
+    interrupts as a driver must: through the probe's handler at least once,
+    each with its line in service and the flags the interrupt left, and
+    nothing left pending for it at the controller or at its UART."""
+    if not row.owner:
+        return []
+    irq, base = row.owner[:2]
+    if dump["owner_irq"] != irq:
+        return [f"the harness put its driver on IRQ {dump['owner_irq']}, not {irq}"]
+    problems = []
+    if dump["owner_passed"] == 0:
+        problems.append(f"no interrupt of IRQ {irq} was passed on to its driver while the probe held the vector "
+                        f"({dump['owner_calls']} calls in all)")
+    for field, what in (("owner_out_of_service", "its line not in service at the controller"),
+                        ("owner_flags_changed", "flags other than the interrupt left")):
+        if dump[field]:
+            problems.append(f"{dump[field]} of {dump['owner_calls']} calls of the driver found {what}")
+    after = dump["interrupts"]["after"]
+    for name, what in (("master_requests", "requested"), ("master_in_service", "in service")):
+        if after[name] & 1 << irq:
+            problems.append(f"IRQ {irq} still {what} at the controller after the run ({after[name]:02X})")
+    if not dump["owner_id_after"] & NO_INTERRUPT:
+        problems.append(f"the UART at {base:X} still has an interrupt pending for its driver "
+                        f"(IIR {dump['owner_id_after']:02X})")
+    return problems
 
 
 def interrupt_requests_text(dump):
     """The controllers' requests and in-service bits before and after, which
-    no check asks for (a UART's request may stay latched in DOSBox's
-    controller), for a failure's report."""
+    no check asks for but on the line of a case's driver (a UART's request
+    may stay latched in DOSBox's controller), for a failure's report."""
     states = dump["interrupts"]
     return ", ".join(f"{when}: IRR {states[when]['master_requests']:02X}/{states[when]['slave_requests']:02X}, "
                      f"ISR {states[when]['master_in_service']:02X}/{states[when]['slave_in_service']:02X}"

@@ -12,8 +12,9 @@ Three tables of cases, each run through the driver:
     LF for LF; the ERRORLEVEL has no meaning here), the table the host's,
     the equipment word as it was. A tail the host takes for the
     full-screen program must list, as /L does.
-  - every case of tests/dos/probe_lines.txt that sets up no UART register
-    and no interrupt mask of its own: its listing, table and equipment word
+  - every case of tests/dos/probe_lines.txt that sets up no UART register,
+    no interrupt mask and no driver of its own (the loader installs none):
+    its listing, table and equipment word
     among DOSBox's serial ports, as written there.
   - the driver's own cases (tests/dos/driver_lines.txt): how DOS hands the
     line over, the end of usable memory, DOS 4, interrupts off at the call.
@@ -145,7 +146,7 @@ def command_line_cases(options):
 def probe_cases(options):
     cases = []
     for row in load_probe_lines(options.probe_table):
-        if row.overrides or row.pic_mask is not None or row.slave_mask is not None:
+        if row.overrides or row.pic_mask is not None or row.slave_mask is not None or row.owner:
             continue
         tail = device_tail(row.prefix)
         console = lines_bytes(row.out) + lines_bytes(row.err)

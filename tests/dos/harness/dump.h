@@ -1,5 +1,5 @@
 // The dump file that the harness writes after a run (DUMP.BIN), all fields
-// little-endian, no padding, 8204 bytes:
+// little-endian, no padding, 8214 bytes:
 //
 //   0     4 bytes  "CTD3"
 //   4  8000 bytes  the text screen of the page active at the end: character,
@@ -75,6 +75,15 @@
 //                  or 00h), else 0
 //   8200  2 bytes  the FLAGS of that call, as the child had them (0 without)
 //   8202  2 bytes  the harness's FLAGS once the child has ended
+//   8204  1 byte   the line of the job's resident driver (owner), 0 without
+//   8205  2 bytes  its handler's calls, from its start to two timer ticks
+//                  after the child ended (when it stopped sending)
+//   8207  2 bytes  of those, the ones that came while its vector was not
+//                  its own: passed on by the handler that held it
+//   8209  2 bytes  the ones that found its line not in service at the master
+//   8211  2 bytes  the ones whose flags were not as the interrupt left them
+//   8213  1 byte   its UART's interrupt identification at the end, once the
+//                  state after the run is read (FFh without an owner)
 //
 // The checksums are, over the region's 16-bit words w1 ... wn, the sum of
 // (n - i + 1) * wi modulo 2^32: one word changed changes it, and so does
@@ -138,12 +147,15 @@ struct __attribute__((packed)) Dump {
     std::uint8_t endCallSeen;
     std::uint16_t endCallFlags;
     std::uint16_t flagsAfter;
+    std::uint8_t ownerIrq;
+    std::uint16_t ownerCalls, ownerPassed, ownerOutOfService, ownerFlagsChanged;
+    std::uint8_t ownerIdAfter;
 };
 
 static_assert(sizeof(VideoState) == 16, "the video state's layout is fixed");
 static_assert(sizeof(UartRecord) == 16, "a UART's record is fixed");
 static_assert(sizeof(InterruptState) == 30, "the interrupt state's layout is fixed");
-static_assert(sizeof(Dump) == 8204, "the dump layout is fixed");
+static_assert(sizeof(Dump) == 8214, "the dump layout is fixed");
 
 namespace Outcome {
 constexpr std::uint8_t Ended = 0;

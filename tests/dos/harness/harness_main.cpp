@@ -3,7 +3,8 @@
 // Reads JOB.TXT, writes the table into the BIOS data area, puts the PC in
 // the job's start state (video mode, rows and page, with the video memory
 // filled; the equipment word, UART registers and interrupt mask, read back
-// before and after; standard input; the child's memory), hooks INT 21h
+// before and after; a resident driver of its own on a UART's line;
+// standard input; the child's memory), hooks INT 21h
 // (keys, breaks, the child's end), INT 10h (bells, and a log of the calls)
 // and INT 23h, sends the child's standard output and error to OUT.TXT and
 // ERR.TXT, runs the program with the job's command tail (started by DOS, or
@@ -20,6 +21,7 @@
 #include "tests/dos/harness/hooks.h"
 #include "tests/dos/harness/job.h"
 #include "tests/dos/harness/machine_state.h"
+#include "tests/dos/harness/owner.h"
 #include "tests/dos/harness/video_state.h"
 
 extern "C" int HarnessMain();
@@ -270,10 +272,15 @@ int HarnessMain()
         VideoStart::Fill();
         Result.before = VideoStart::Read();
         MachineState::SetUp(job, Result);
+        Owner::Install(job);
+        MachineState::SetMasks(job);
         MachineState::Read(Result, false);
         RunProgram(job);
         Result.flagsAfter = MachineState::Flags();
+        Owner::Stop(job);
         MachineState::Read(Result, true);
+        Owner::Record(job, Result);
+        Owner::Remove(job);
     } else {
         Result.outcome = Outcome::BadJob;
     }

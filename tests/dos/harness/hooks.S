@@ -4,7 +4,8 @@
 // The hooks run while the child program has DS, ES and SS, so they reach
 // their state through CS, which is the harness's own segment. Apart from
 // the INT 23h they raise for the child, which its handler may use as it
-// likes, no hook uses more than five words of the child's stack.
+// likes, no hook uses more than five words of the child's stack, the
+// owner's handler six.
 	.code16
 
 	.set	Extended, 0x01		// key flags, as in hooks.h
@@ -24,6 +25,8 @@
 	.globl	HookVideoCalls, HookLogSegment, HookLogRoom, HookSegmentCount, HookSegmentStarts
 	.globl	HookMarkerMcb, HookMarkerMcbCopy, HookMcbChecked, HookMcbDamaged
 	.globl	HookEndSeen, HookEndFlags
+	.globl	HookOwnerBase, HookOwnerSlot, HookOwnerBit, HookOwnerSending
+	.globl	HookOwnerCalls, HookOwnerPassed, HookOwnerOutOfService, HookOwnerFlagsChanged
 	.balign	4
 OldDosVector:	.long	0		// offset, then segment
 OldVideoVector:	.long	0
@@ -38,6 +41,14 @@ HookMarkerMcb:	.word	0
 BreakStack:	.word	0
 BreakFlags:	.word	0
 HookEndFlags:	.word	0
+HookOwnerBase:	.word	0
+HookOwnerSlot:	.word	0
+HookOwnerCalls:	.word	0
+HookOwnerPassed: .word	0
+HookOwnerOutOfService: .word 0
+HookOwnerFlagsChanged: .word 0
+HookOwnerBit:	.byte	0
+HookOwnerSending: .byte	0
 HookKeysRanOut:	.byte	0
 EmptyServed:	.byte	0
 ScanPending:	.byte	0
@@ -306,6 +317,75 @@ VideoHook:
 	incw	%cs:HookLogSegment
 3:	movw	%cs:CallerBx, %bx
 	ljmp	*%cs:OldVideoVector
+
+// The interrupt handler of a resident driver of the harness's own, on the
+// line of its UART: it counts its calls and what each found, services the
+// UART (its identification, received data, line and modem status, and the
+// next byte while it is sending) and ends the interrupt. What a driver's
+// handler can rely on is checked: the flags as the interrupt left them (the
+// frame's, IF and TF clear) and its line in service at the master. A call
+// while its vector is not its own was passed on by whoever holds it.
+	.set	SavedFlags, -2		// from BP
+	.set	FrameFlags, 6
+	.set	InterruptMask, 0x0300	// IF and TF
+	.set	ThreIdentified, 0x02
+	.globl	OwnerHook
+OwnerHook:
+	pushw	%bp
+	movw	%sp, %bp
+	pushfw
+	pushw	%ax
+	pushw	%bx
+	pushw	%dx
+	pushw	%es
+	incw	%cs:HookOwnerCalls
+	movw	SavedFlags(%bp), %ax
+	xorw	FrameFlags(%bp), %ax
+	testw	$~InterruptMask, %ax
+	jz	1f
+	incw	%cs:HookOwnerFlagsChanged
+1:	movb	$0x0B, %al		// read the in-service register
+	outb	%al, $0x20
+	inb	$0x20, %al
+	movb	%al, %ah
+	movb	$0x0A, %al		// and back to the requests, as the BIOS leaves it
+	outb	%al, $0x20
+	testb	%cs:HookOwnerBit, %ah
+	jnz	2f
+	incw	%cs:HookOwnerOutOfService
+2:	xorw	%ax, %ax
+	movw	%ax, %es
+	movw	%cs:HookOwnerSlot, %bx
+	cmpw	$OwnerHook, %es:(%bx)
+	jne	3f
+	movw	%cs, %ax
+	cmpw	%ax, %es:2(%bx)
+	je	4f
+3:	incw	%cs:HookOwnerPassed
+4:	movw	%cs:HookOwnerBase, %dx
+	addw	$2, %dx
+	inb	%dx, %al		// identification
+	subw	$2, %dx
+	cmpb	$0, %cs:HookOwnerSending
+	je	5f
+	andb	$0x0F, %al
+	cmpb	$ThreIdentified, %al
+	jne	5f
+	outb	%al, %dx		// the next byte
+5:	inb	%dx, %al		// received data
+	addw	$5, %dx
+	inb	%dx, %al		// line status
+	incw	%dx
+	inb	%dx, %al		// modem status
+	movb	$0x20, %al
+	outb	%al, $0x20
+	popw	%es
+	popw	%dx
+	popw	%bx
+	popw	%ax
+	popfw
+	popw	%bp
+	iret
 
 // std::uint16_t ExecChild(const char* path, ExecParameters* parameters,
 // std::uint16_t function), with path in EAX, parameters in EDX and function

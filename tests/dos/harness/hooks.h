@@ -101,7 +101,24 @@ extern std::uint8_t HookMarkerMcbCopy[McbSize];
 extern std::uint8_t HookMcbChecked;
 extern std::uint8_t HookMcbDamaged;
 
+// A resident driver of the harness's own (OwnerHook) on the line of the
+// UART at HookOwnerBase: HookOwnerSlot is its vector's offset in the table,
+// HookOwnerBit its line's bit at the master, HookOwnerSending whether it
+// sends a byte at each transmitter interrupt, keeping them coming. It
+// counts its calls, those that reached it while its vector was someone
+// else's (passed on), those that found its line not in service at the
+// master, and those whose flags were not the ones the interrupt left.
+extern std::uint16_t HookOwnerBase;
+extern std::uint16_t HookOwnerSlot;
+extern std::uint8_t HookOwnerBit;
+extern std::uint8_t HookOwnerSending;
+extern std::uint16_t HookOwnerCalls;
+extern std::uint16_t HookOwnerPassed;
+extern std::uint16_t HookOwnerOutOfService;
+extern std::uint16_t HookOwnerFlagsChanged;
+
 void DosHook();
+void OwnerHook();
 void VideoHook();
 // INT 23h while the child runs: what DOS does for a program that has not
 // taken breaks over, the child is ended.

@@ -196,6 +196,18 @@ bool ParseUart(Words& words, Job& job)
     return true;
 }
 
+// "IRQ BASE send|quiet": one of the lines the program's probe watches.
+bool ParseOwner(Words& words, Job& job)
+{
+    std::uint16_t irq = 0;
+    if (!Decimal(NextWord(words), irq) || irq < 2 || irq > 7 || !HexWord(NextWord(words), job.ownerBase))
+        return false;
+    const Words how = NextWord(words);
+    job.ownerSending = Is(how, "send");
+    job.ownerIrq = static_cast<std::uint8_t>(irq);
+    return job.ownerSending || Is(how, "quiet");
+}
+
 enum class Item { Unknown, Read, Malformed };
 
 // The items of the start state.
@@ -226,6 +238,8 @@ Item ParseStartState(const Words& word, Words& words, Job& job)
         valid = job.hasSlaveMask = HexByte(NextWord(words), job.slaveMask);
     else if (Is(word, "uart"))
         valid = ParseUart(words, job);
+    else if (Is(word, "owner"))
+        valid = ParseOwner(words, job);
     else
         return Item::Unknown;
     return valid ? Item::Read : Item::Malformed;

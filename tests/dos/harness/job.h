@@ -44,6 +44,13 @@
 //                           registers are read back before and after the run
 //                           (up to four, each base once; the job's order is
 //                           the dump's)
+//   owner 3 2F8 send        a resident driver of the harness's own on IRQ 3
+//   owner 3 2F8 quiet       (2 to 7) for the UART at 2F8: its handler on the
+//                           line's vector and the line unmasked, set up
+//                           after the UARTs and before the masks (the
+//                           line's bit is cleared from the job's mask);
+//                           send: it sends a byte at every transmitter
+//                           interrupt, until the child has ended
 //
 // With DOSBox's own start (no sp), DOSBox puts the program's zero word at
 // FFFEh of its segment whatever its block, which is inside the marker when
@@ -104,6 +111,9 @@ struct Job {
     std::uint8_t slaveMask;
     std::uint8_t uartCount;
     UartSetting uarts[MaxUarts];
+    std::uint8_t ownerIrq;             // 0: no owner
+    std::uint16_t ownerBase;
+    bool ownerSending;
 };
 
 // Fills job and the hooks' key script; false when the text is malformed.

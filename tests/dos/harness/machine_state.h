@@ -138,8 +138,9 @@ inline std::uint16_t EquipmentWord()
     return Far::PeekWord(BiosData, EquipmentOffset);
 }
 
-// The job's equipment word, UARTs and masks, in that order, the masks last
-// so that no UART the job sets up meets an open line half set.
+// The job's equipment word and UARTs; SetMasks comes last, so that no UART
+// the job sets up meets an open line half set (and the job's resident
+// driver goes in between).
 inline void SetUp(const Job& job, Dump& dump)
 {
     if (job.hasEquipment)
@@ -149,10 +150,18 @@ inline void SetUp(const Job& job, Dump& dump)
         WriteUart(job.uarts[i]);
         dump.uarts[i].base = job.uarts[i].base;
     }
+}
+
+// The job's masks, the line of its resident driver opened.
+inline void SetMasks(const Job& job)
+{
     if (job.hasSlaveMask)
         Out(SlaveMask, job.slaveMask);
-    if (job.hasPicMask)
-        Out(MasterMask, job.picMask);
+    if (job.hasPicMask || job.ownerIrq != 0) {
+        const std::uint8_t ownerBit = job.ownerIrq != 0 ? static_cast<std::uint8_t>(1 << job.ownerIrq) : 0;
+        const std::uint8_t mask = job.hasPicMask ? job.picMask : In(MasterMask);
+        Out(MasterMask, static_cast<std::uint8_t>(mask & ~ownerBit));
+    }
 }
 
 inline void Read(Dump& dump, bool after)
