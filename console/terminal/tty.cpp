@@ -213,10 +213,10 @@ void BlockEndingSignals()
 }
 
 // Raw mode as the terminal's input and output need it here: no line editing,
-// echo or signal keys (Ctrl-C and Ctrl-\ are keys like any other; Ctrl-Z comes
-// as a byte too, and the console stops for it at the key wait that reads it),
-// no
-// flow control (Ctrl-S, Ctrl-Q), no CR/NL translation either way, 8-bit bytes.
+// echo or signal keys (Ctrl-C and Ctrl-\ are keys like any other; Ctrl-Z
+// comes as a byte too, and the console stops for it at the key wait that
+// reads it), no flow control (Ctrl-S, Ctrl-Q), no CR/NL translation either
+// way, 8-bit bytes.
 // VMIN 1 keeps a non-blocking read's "nothing yet" (EAGAIN) apart from the
 // end of input (0).
 termios MakeRaw(termios modes)
