@@ -18,12 +18,6 @@ namespace {
 
 const std::string SourceDir = COMTAB_SOURCE_DIR;
 
-} // namespace
-
-void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
-
-namespace {
-
 std::vector<Scenario> Pictures() { return LoadScenarios(SourceDir + "/docs/screenshots.txt"); }
 
 class Picture : public ::testing::TestWithParam<Scenario> {};
@@ -53,13 +47,6 @@ TEST_P(Picture, MatchesTheScreenItShows)
                 << "; run make screenshots";
 }
 
-INSTANTIATE_TEST_SUITE_P(Readme, Picture, ::testing::ValuesIn(Pictures()),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (c == '-')
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Readme, Picture, ::testing::ValuesIn(Pictures()), NameOfCase());
 
 } // namespace

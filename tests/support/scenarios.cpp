@@ -125,3 +125,5 @@ std::string EmulateRun(const std::uint8_t table[8], const std::string& keys, std
     std::string how = outcome == RunOutcome::Ended ? "ended" : outcome == RunOutcome::KeysRanOut ? "keys ran out" : "returned";
     return FormatRun(how, HostPortTable.data(), EmulatedScreen);
 }
+
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,23 @@ struct Scenario {
 
 // Aborts the test run with a message when the file is malformed.
 std::vector<Scenario> LoadScenarios(const std::string& path);
+
+// How a failing case names its scenario.
+void PrintTo(const Scenario& s, std::ostream* os);
+
+// A parameterised case's name from its parameter's name, '-' (which
+// GoogleTest refuses in names) as '_'.
+struct NameOfCase {
+    template <class Info>
+    std::string operator()(const Info& info) const
+    {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (c == '-')
+                c = '_';
+        return name;
+    }
+};
 
 // The dump (tests/support/screen_dump.h) of running comtab on the emulated
 // console with that table and those keys, the screen told that video mode.

@@ -98,9 +98,6 @@ TEST(MonochromePalette, TheSurveyInModeSeven)
 
 class MonochromeRun : public ::testing::TestWithParam<Scenario> {};
 
-// Defined with the whole-run tests.
-void PrintTo(const Scenario& s, std::ostream* os);
-
 // Every screen of every scenario, in modes 7 and 2, is the mode 3 screen
 // with each cell's attribute put through the rule, and nothing else
 // changed: characters, cursor, its shape, bells and the table written.
@@ -134,11 +131,4 @@ TEST_P(MonochromeRun, EveryScreenIsTheColourOneThroughTheRule)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, MonochromeRun,
-                         ::testing::ValuesIn(LoadScenarios(SourceDir + "/tests/scenarios.txt")),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (c == '-')
-                                     c = '_';
-                             return name;
-                         });
+                         ::testing::ValuesIn(LoadScenarios(SourceDir + "/tests/scenarios.txt")), NameOfCase());

@@ -49,8 +49,6 @@ int AttributeAt(int row, int column) { return EmulatedScreen.cells[row - 1][colu
 
 } // namespace
 
-void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
-
 class WholeRun : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(WholeRun, EndsWithTheExpectedScreen)
@@ -73,14 +71,7 @@ TEST_P(WholeRun, EndsWithTheExpectedScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, WholeRun,
-                         ::testing::ValuesIn(LoadScenarios(SourceDir + "/tests/scenarios.txt")),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (ch == '-')
-                                     ch = '_';
-                             return name;
-                         });
+                         ::testing::ValuesIn(LoadScenarios(SourceDir + "/tests/scenarios.txt")), NameOfCase());
 
 // Facts checked straight from the layout, so that a fixture blessed from a
 // faulty run cannot hide them.
