@@ -306,12 +306,15 @@ class Pane:
         path = os.path.join(self.dir, name)
         return open(path, encoding="utf-8", errors="replace").read() if os.path.exists(path) else None
 
-    def program(self):
-        """The pid of the program under test, below the wrapper."""
+    def program(self, binary=None):
+        """The pid of the program under test (binary, when the pane runs it
+        from a shell of its own), below the wrapper."""
+        binary = binary or self.binary
+
         def find():
             for pid in descendants(self.shell):
                 try:
-                    if os.readlink("/proc/%d/exe" % pid) == self.binary:
+                    if os.readlink("/proc/%d/exe" % pid) == binary:
                         return pid
                 except OSError:
                     pass
@@ -642,16 +645,7 @@ def case_ctrl_z_suspends(ctx):
     pane.send("Enter")
     first = ctx.screen("")
     pane.wait_screen(first, "sixteen", "the first screen")
-
-    def comtab():
-        for pid in descendants(pane.shell):
-            try:
-                if os.readlink("/proc/%d/exe" % pid) == ctx.comtab:
-                    return pid
-            except OSError:
-                pass
-        return None
-    pid = wait_for(comtab, "the program to start")
+    pid = pane.program(ctx.comtab)
     ctx.tmux("send-keys", "-t", pane.name, "C-z")
     wait_for(lambda: process_state(pid) == "T", "the program to stop on Ctrl-Z")
     wait_for(lambda: "Stopped" in pane.text() and pane.text().rstrip().endswith("shell$"),
