@@ -61,7 +61,8 @@ constexpr const char* AboutText =
     "and COMn= list the table after writing, unless /Q is given. /P says what\n"
     "answers at each address (a UART's type and IRQ, or no UART) and makes /F fill\n"
     "only where a UART answers; /E sets the equipment word's count of serial ports\n"
-    "to the table's. This build probes a pretend machine: 16550As at 3F8 (IRQ 4)\n"
+    "to the table's, and an INT 14h timeout to each port the table names that has\n"
+    "none. This build probes a pretend machine: 16550As at 3F8 (IRQ 4)\n"
     "and 2F8 (IRQ 3), nothing else. Switches take / or - in either case; /? shows\n"
     "their usage (so do /H and /HELP). -- ends this build's options: what follows\n"
     "is the command line even when it starts with --. Exit status: the number of\n"
@@ -141,17 +142,19 @@ bool JoinArguments(int first, int argc, char** argv, Text& tail, std::size_t& le
     return true;
 }
 
-// What the run changed of the pretend table and equipment word.
+// What the run changed of the pretend table, equipment word and timeouts.
 struct HostTable {
     std::array<std::uint8_t, 8> slots;
     std::uint16_t equipment;
+    std::array<std::uint8_t, 4> timeouts;
 };
 
-HostTable TableNow() { return HostTable{HostPortTable, HostEquipmentWord}; }
+HostTable TableNow() { return HostTable{HostPortTable, HostEquipmentWord, HostTimeouts}; }
 
 bool Changed(const HostTable& before)
 {
-    return before.slots != HostPortTable || before.equipment != HostEquipmentWord;
+    return before.slots != HostPortTable || before.equipment != HostEquipmentWord ||
+           before.timeouts != HostTimeouts;
 }
 
 // A listing (or usage) that could not be written in full (a full disk, a

@@ -7,6 +7,7 @@
 #include "main/stream_lines.h"
 #include "main/usage.h"
 #include "ports/equipment.h"
+#include "ports/port_timeouts.h"
 #include "ports/slot_changes.h"
 #include "ports/uart_probe.h"
 
@@ -62,13 +63,20 @@ std::uint8_t RunCommandLine(const CommandTail& tail)
     }
     std::uint16_t writtenSlots;
     const std::int16_t filled = ApplySlotChanges(request.changes, writtenSlots);
+    // /E brings the BIOS's other records of its ports in line with the
+    // table: the equipment word's count, and each listed port's timeout.
     EquipmentCount count;
-    if (request.equipment)
+    TimeoutChanges timeouts;
+    if (request.equipment) {
         count = UpdateEquipmentCount();
+        timeouts = GiveTimeouts();
+    }
     if (request.quietArgument == 0) {
         WriteSlotListing(writtenSlots, request.changes);
-        if (request.equipment)
+        if (request.equipment) {
             WriteEquipmentLine(count);
+            WriteTimeoutLines(timeouts);
+        }
     }
     return static_cast<std::uint8_t>(filled);
 }

@@ -52,39 +52,43 @@ from run_dosbox import (SKIPPED, SOURCE_DIR, RunError, add_run_options, dosbox_r
 DRIVER_PATH = b"C:\\COMTAB\\COMTAB.SYS"
 LINE_END = b"\r\n"
 DEFAULT_EQUIPMENT = 0x4423        # two serial ports in bits 9 to 11
+DEFAULT_TIMEOUTS = bytes([1, 1, 0, 0])   # INT 14h's, as the host's pretend BIOS gives them
 DONE = 0x0100
 HEADER_NAME = b"$COMTAB$"
 MOST_RESIDENT = 64
 ALLOWED_DOS_CALLS = {0x30}        # besides 02h and 09h, which the loader keeps
 NOT_ENOUGH_MEMORY = b"comtab: not enough memory\r\n"
 
-JOB_FORMAT = "<4s8sHBBHHHHH"
+JOB_FORMAT = "<4s8sH4sBBHHHHH"
 END_FORMS = {"none": 0, "offset": 1, "paragraphs": 2, "below": 3}
 OPTION_INTERRUPTS_OFF = 1
 OPTION_DOS4 = 2
 
-RECORD_FORMAT = "<4sBBHHHH18s18s8sHHHHHHBHHHBBHH"
+RECORD_FORMAT = "<4sBBHHHH18s18s8sHHHHHHBHHHBBHH4s"
 RECORD_NAMES = ("magic outcome guard_intact driver_size init_status break_offset break_segment header_before "
                 "header_after table_after equipment_before equipment_after init_strategy_registers "
                 "init_interrupt_registers init_request_changes init_console_length init_other_calls later_status "
                 "later_strategy_registers later_interrupt_registers later_changes other_calls console_length "
-                "stack_untouched").split()
+                "stack_untouched timeouts_after").split()
 RECORD_SIZE = struct.calcsize(RECORD_FORMAT)
 OUTCOMES = {0: "ran", 1: "LOADJOB.BIN unreadable", 2: "COMTAB.SYS not read", 3: "no block for the driver"}
 REGISTERS = "EAX EBX ECX EDX ESI EDI EBP ESP DS ES FS GS SS flags".split()
 LATER_CHANGES = ("the table", "the equipment word", "the resident bytes", "the request", "the bytes to write",
-                 "the memory past the break", "a DOS call or output")
+                 "the memory past the break", "a DOS call or output", "the timeouts")
 
 
 class Case:
     """One run: the DEVICE= line and the machine, and what must follow."""
 
     def __init__(self, name, table, line, console, table_after, equipment=DEFAULT_EQUIPMENT,
-                 equipment_after=None, end_form="none", end=0, options=0, serial=None):
+                 equipment_after=None, end_form="none", end=0, options=0, serial=None,
+                 timeouts=DEFAULT_TIMEOUTS, timeouts_after=None):
         self.name, self.table, self.line, self.console = name, table, line, console
         self.table_after = table_after
         self.equipment = equipment
         self.equipment_after = equipment if equipment_after is None else equipment_after
+        self.timeouts = timeouts
+        self.timeouts_after = timeouts if timeouts_after is None else timeouts_after
         self.end_form, self.end, self.options, self.serial = end_form, end, options, serial
 
 
@@ -150,8 +154,11 @@ def probe_cases(options):
             continue
         tail = device_tail(row.prefix)
         console = lines_bytes(row.out) + lines_bytes(row.err)
+        # Without timeouts of its own, a row has DOSBox's BIOS's, 01 for every port.
+        timeouts = bytes([1, 1, 1, 1]) if row.timeouts is None else row.timeouts
         cases.append(Case(f"probe-{row.name}", row.table, DRIVER_PATH + b" " + tail + LINE_END, console,
-                          row.table_after, row.equipment, row.equipment_after, serial=row.serial_section()))
+                          row.table_after, row.equipment, row.equipment_after, serial=row.serial_section(),
+                          timeouts=timeouts, timeouts_after=row.timeouts_after))
     return cases
 
 
@@ -197,6 +204,13 @@ def driver_case(options, layout, parts):
             case.equipment = case.equipment_after = hex_number(value, 0xFFFF, "equipment")
         elif key == "equipment-after":
             case.equipment_after = hex_number(value, 0xFFFF, "equipment-after")
+        elif key in ("timeouts", "timeouts-after"):
+            if not re.fullmatch(r"[0-9A-Fa-f]{8}", value):
+                raise RunError(f"bad {key} {value!r}: 8 hex digits, COM1's first")
+            if key == "timeouts":
+                case.timeouts = case.timeouts_after = bytes.fromhex(value)
+            else:
+                case.timeouts_after = bytes.fromhex(value)
         elif word == "dos4":
             case.options |= OPTION_DOS4
         elif word == "interrupts-off":
@@ -225,7 +239,8 @@ def guard_offset(case, layout):
 
 
 def job_bytes(case, layout):
-    return struct.pack(JOB_FORMAT, b"LDJ1", case.table, case.equipment, case.options, END_FORMS[case.end_form],
+    return struct.pack(JOB_FORMAT, b"LDJ1", case.table, case.equipment, case.timeouts, case.options,
+                       END_FORMS[case.end_form],
                        case.end, guard_offset(case, layout), layout["stack_bottom"], layout["program_end"], len(case.line)) + case.line
 
 
@@ -288,6 +303,8 @@ def case_problems(case, record, file_header, layout):
         problems.append(f"table {record['table_after'].hex(' ')}, expected {case.table_after.hex(' ')}")
     if record["equipment_after"] != case.equipment_after:
         problems.append(f"equipment word {record['equipment_after']:04X}, expected {case.equipment_after:04X}")
+    if record["timeouts_after"] != case.timeouts_after:
+        problems.append(f"timeouts {record['timeouts_after'].hex(' ')}, expected {case.timeouts_after.hex(' ')}")
     if record["later_status"] != DONE:
         problems.append(f"the later request's status {record['later_status']:04X}h, not {DONE:04X}h")
     changed = [what for bit, what in enumerate(LATER_CHANGES) if record["later_changes"] & 1 << bit]

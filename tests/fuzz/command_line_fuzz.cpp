@@ -95,6 +95,9 @@ Model Read(const std::string& tail)
 const unsigned Standard[5] = {0, 0x3F8, 0x2F8, 0x3E8, 0x2E8};
 const char* const StandardText[5] = {"", "3F8", "2F8", "3E8", "2E8"};
 const std::uint16_t EquipmentBefore = 0x0421;   // two serial ports
+// INT 14h's timeouts: only COM2's set, so that the first that is set is
+// not COM1's.
+const std::array<std::uint8_t, 4> TimeoutsBefore = {0x00, 0x0A, 0x00, 0x00};
 
 // What the host's pretend machine answers: 16550As at 3F8 and 2F8 only.
 std::string ProbeWords(unsigned address)
@@ -156,14 +159,22 @@ void CheckValid(const Model& model, const Table& before, int status, const std::
         count += value != 0;
     }
     std::uint16_t equipment = EquipmentBefore;
+    std::array<std::uint8_t, 4> timeouts = TimeoutsBefore;
     if (model.equipment) {
         const int was = EquipmentBefore >> 9 & 7;
         listing += "serial ports in the equipment word: " + std::to_string(count);
         listing += was != count ? " (was " + std::to_string(was) + ")\n" : "\n";
         equipment = static_cast<std::uint16_t>((EquipmentBefore & ~0x0E00) | count << 9);
+        for (int k = 1; k <= 4; ++k)
+            if ((after[2 * k - 2] | after[2 * k - 1]) != 0 && timeouts[k - 1] == 0) {
+                timeouts[k - 1] = 0x0A;
+                listing += "COM" + std::to_string(k) + " timeout: 0A (was 0)\n";
+            }
     }
     if (HostEquipmentWord != equipment)
         Fault("the equipment word is not what the line asks for", tail);
+    if (HostTimeouts != timeouts)
+        Fault("the timeouts are not what the line asks for", tail);
     if (HostPortTable != after)
         Fault("the table differs from what the line asks for", tail);
     if (status != filled)
@@ -178,8 +189,8 @@ void CheckRefused(const Table& before, int status, const std::string& tail)
         Fault("a bad line was carried out", tail);
     if (HostPortTable != before)
         Fault("a bad line wrote to the table", tail);
-    if (HostEquipmentWord != EquipmentBefore || HostMachine.looks != 0)
-        Fault("a bad line wrote the equipment word or probed", tail);
+    if (HostEquipmentWord != EquipmentBefore || HostTimeouts != TimeoutsBefore || HostMachine.looks != 0)
+        Fault("a bad line wrote the equipment word or a timeout, or probed", tail);
     if (!CapturedOutput.empty())
         Fault("a bad line wrote to standard output", tail);
     const std::string& err = CapturedErrors;
@@ -219,6 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     HostPortTable = before;
     HostEquipmentWord = EquipmentBefore;
+    HostTimeouts = TimeoutsBefore;
     ResetHostMachine();
     ClearCapturedStreams();
     const int status = RunCommandLine(taken);

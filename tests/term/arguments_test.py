@@ -27,7 +27,7 @@ COM4 and asks about each empty slot. With arguments it runs unattended:
   COMn=address  set slot n (1 to 4) to 1 to 4 hex digits, e.g. COM3=3E8
   COMn=0        empty slot n
   /P            probe each address; /F /P fills only where a UART answers
-  /E            set the equipment word's count of serial ports to the table's
+  /E            set the equipment word's port count and any missing timeouts
   /Q            list nothing (with /F, /E or COMn=)
   /?            this text (so do /H and /HELP)
 /F, /E and COMn= list the table after writing it; nothing is written unless

@@ -505,6 +505,8 @@ TEST(CommandLine, ProbeAndEquipmentWord)
         const std::vector<PretendUart> found = HostMachine.uarts;
         HostPortTable = c.before;
         HostEquipmentWord = c.equipmentBefore;
+        // Every slot has its timeout here: the timeouts have cases of their own.
+        HostTimeouts = {1, 1, 1, 1};
         ClearCapturedStreams();
         ClearTableAccesses();
         EXPECT_EQ(RunCommandLine(TailOf(c.tail)), c.status) << c.tail;
@@ -524,6 +526,84 @@ TEST(CommandLine, ProbeAndEquipmentWord)
             EXPECT_EQ(HostMachine.looks, 0) << c.tail << ": a refused line probes nothing";
         }
         EXPECT_TRUE(HostMachine.interruptsOn) << c.tail;
+    }
+    ResetHostMachine();
+    ResetHostPortTable();
+}
+
+// /E gives each slot that names a port after the line, and whose INT 14h
+// timeout is 0, the first timeout the BIOS gave (or 1 when it gave none);
+// a timeout that is set, and an empty slot's, stay. Written out by hand.
+TEST(CommandLine, EquipmentGivesEachListedPortATimeout)
+{
+    using Timeouts = std::array<std::uint8_t, 4>;
+    struct TimeoutCase {
+        const char* tail;
+        Bytes before;
+        Timeouts timeouts;
+        Bytes after;
+        Timeouts timeoutsAfter;
+        const char* out;
+    };
+    const char* const Filled = "COM1 3F8\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n"
+                               "serial ports in the equipment word: 4 (was 2)\n";
+    const TimeoutCase cases[] = {
+        // The two ports the BIOS found keep theirs; the two filled get it.
+        {"/F /E", PowerOn, {0x01, 0x01, 0, 0}, AllStandard, {0x01, 0x01, 0x01, 0x01},
+         "COM1 3F8\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n"
+         "serial ports in the equipment word: 4 (was 2)\nCOM3 timeout: 01 (was 0)\nCOM4 timeout: 01 (was 0)\n"},
+        // The first that is not 0, in slot order, whatever the others hold.
+        {"/F /E", PowerOn, {0x0A, 0x14, 0, 0}, AllStandard, {0x0A, 0x14, 0x0A, 0x0A},
+         "COM1 3F8\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n"
+         "serial ports in the equipment word: 4 (was 2)\nCOM3 timeout: 0A (was 0)\nCOM4 timeout: 0A (was 0)\n"},
+        {"/F /E", PowerOn, {0, 0, 0, 0xFF}, AllStandard, {0xFF, 0xFF, 0xFF, 0xFF},
+         "COM1 3F8\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n"
+         "serial ports in the equipment word: 4 (was 2)\nCOM1 timeout: FF (was 0)\nCOM2 timeout: FF (was 0)\n"
+         "COM3 timeout: FF (was 0)\n"},
+        // None given: 1, as the first PC's BIOS gives.
+        {"/F /E", AllEmpty, {0, 0, 0, 0}, AllStandard, {0x01, 0x01, 0x01, 0x01},
+         "COM1 3F8 (written)\nCOM2 2F8 (written)\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n"
+         "serial ports in the equipment word: 4 (was 2)\nCOM1 timeout: 01 (was 0)\nCOM2 timeout: 01 (was 0)\n"
+         "COM3 timeout: 01 (was 0)\nCOM4 timeout: 01 (was 0)\n"},
+        // Every port has one: nothing to say beyond the count.
+        {"/F /E", PowerOn, {0x01, 0x01, 0x01, 0x01}, AllStandard, {0x01, 0x01, 0x01, 0x01}, Filled},
+        // An empty slot's byte stays, 0 or not, and gives its value all the
+        // same: it is the BIOS's.
+        {"/E", PowerOn, {0, 0, 0x07, 0}, PowerOn, {0x07, 0x07, 0x07, 0},
+         "COM1 3F8\nCOM2 2F8\nCOM3 none\nCOM4 none\nserial ports in the equipment word: 2\n"
+         "COM1 timeout: 07 (was 0)\nCOM2 timeout: 07 (was 0)\n"},
+        // Without /F: the table as the line's COMn= leave it.
+        {"COM4=2E8 /E", PowerOn, {0x01, 0x01, 0, 0}, {0xF8, 0x03, 0xF8, 0x02, 0, 0, 0xE8, 0x02},
+         {0x01, 0x01, 0, 0x01},
+         "COM1 3F8\nCOM2 2F8\nCOM3 none\nCOM4 2E8 (written)\n"
+         "serial ports in the equipment word: 3 (was 2)\nCOM4 timeout: 01 (was 0)\n"},
+        {"COM1=0 COM2=0 /E", PowerOn, {0, 0, 0, 0}, AllEmpty, {0, 0, 0, 0},
+         "COM1 none (written)\nCOM2 none (written)\nCOM3 none\nCOM4 none\n"
+         "serial ports in the equipment word: 0 (was 2)\n"},
+        // Quiet: the same bytes, nothing listed.
+        {"/F /E /Q", PowerOn, {0x01, 0x01, 0, 0}, AllStandard, {0x01, 0x01, 0x01, 0x01}, ""},
+        // Only /E writes a timeout: not a fill, a COMn= or a probe.
+        {"/F", PowerOn, {0x01, 0x01, 0, 0}, AllStandard, {0x01, 0x01, 0, 0}, FilledListing},
+        {"COM3=3E8 /P", PowerOn, {0, 0, 0, 0}, {0xF8, 0x03, 0xF8, 0x02, 0xE8, 0x03, 0, 0}, {0, 0, 0, 0},
+         "COM1 3F8 16550A IRQ 4\nCOM2 2F8 16550A IRQ 3\nCOM3 3E8 no UART (written)\nCOM4 none\n"},
+        // A refused line gives none either.
+        {"/E /X", PowerOn, {0, 0, 0, 0}, PowerOn, {0, 0, 0, 0}, ""},
+    };
+    for (const TimeoutCase& c : cases) {
+        ResetHostMachine();
+        HostPortTable = c.before;
+        HostEquipmentWord = 0x0421;
+        HostTimeouts = c.timeouts;
+        ClearCapturedStreams();
+        ClearTableAccesses();
+        RunCommandLine(TailOf(c.tail));
+        EXPECT_EQ(HostPortTable, c.after) << c.tail;
+        EXPECT_EQ(HostTimeouts, c.timeoutsAfter) << c.tail;
+        EXPECT_EQ(CapturedOutput, c.out) << c.tail;
+        int changed = 0;
+        for (std::size_t i = 0; i < c.timeouts.size(); ++i)
+            changed += c.timeouts[i] != c.timeoutsAfter[i];
+        EXPECT_EQ(HostTimeoutWrites, changed) << c.tail << ": a timeout is written only where it changes";
     }
     ResetHostMachine();
     ResetHostPortTable();
