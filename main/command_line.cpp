@@ -15,6 +15,12 @@ const char UnknownArgument[] = "unknown argument";
 const char NoSuchSlot[] = "no such slot";
 const char BadAddress[] = "not 1 to 4 hex digits";
 const char SlotTwice[] = "slot set twice";
+const char NotUartAddress[] = "not a serial port address (100 to FFF8, a multiple of 8)";
+const char HeldBy[] = " is COM0";
+// Below 100h are the motherboard's own devices; a UART takes eight ports
+// from a base on 8.
+const std::uint16_t LowestUartAddress = 0x100;
+const std::uint16_t UartPortMask = 7;
 const char NothingToDo[] = "nothing to do";
 const char SlotPrefix[] = "com";
 const std::uint16_t SwitchLength = 2;
@@ -102,11 +108,15 @@ const char* TakeSlot(const unsigned char* first, const unsigned char* end, Comma
             return BadAddress;
         address = static_cast<std::uint16_t>(address << 4 | value);
     }
+    if (address != 0 && (address < LowestUartAddress || (address & UartPortMask) != 0))
+        return NotUartAddress;
     const std::uint16_t bit = static_cast<std::uint16_t>(1 << slot);
     if (changes.givenSlots & bit)
         return SlotTwice;
     changes.givenSlots |= bit;
     changes.address[slot] = static_cast<std::int16_t>(address);
+    request.slotArgument[slot] = first;
+    request.slotArgumentLength[slot] = static_cast<std::uint16_t>(end - first);
     return 0;
 }
 
@@ -116,6 +126,32 @@ void SetProblem(CommandProblem& problem, const unsigned char* argument, std::uin
     problem.length = length;
     problem.reason = reason;
     problem.listsSwitches = reason == UnknownSwitch;
+    problem.holder = 0;
+}
+
+// With the table read: a COMn= address that another slot would hold as
+// well after the line, since two COM numbers would then name one UART. Of
+// two COMn= that give one address, the later one as typed is refused. Two
+// slots that named one address before, and that the line leaves, are the
+// BIOS's and no reason to refuse it.
+bool FindSharedAddress(const CommandRequest& request, CommandProblem& problem)
+{
+    const SlotChanges& changes = request.changes;
+    std::uint16_t bit = 2;
+    for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
+        if ((changes.givenSlots & bit) == 0 || changes.address[k] == 0)
+            continue;
+        for (std::int16_t j = 1; j <= SlotCount; ++j) {
+            const bool givenLater = (changes.givenSlots & 1 << j) != 0 && request.slotArgument[j] > request.slotArgument[k];
+            if (j == k || givenLater || changes.address[j] != changes.address[k])
+                continue;
+            SetProblem(problem, request.slotArgument[k], request.slotArgumentLength[k], HeldBy);
+            problem.holder = j;
+            problem.heldAddress = changes.address[k];
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -154,5 +190,8 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
         SetProblem(problem, request.quietArgument, SwitchLength, NothingToDo);
         return false;
     }
-    return true;
+    if (request.help)
+        return true;
+    PlanSlotChanges(request.changes);
+    return !FindSharedAddress(request, problem);
 }

@@ -1,6 +1,7 @@
 // From a command tail to its output and exit status.
 #include "main/run_command_line.h"
 
+#include "base/hex_text.h"
 #include "main/command_line.h"
 #include "main/error_line.h"
 #include "main/slot_listing.h"
@@ -30,7 +31,14 @@ Text OutputLine;
 // room in the text for the line end.
 void WriteProblem(const CommandProblem& problem)
 {
-    StartErrorLine(OutputLine, problem.reason);
+    if (problem.holder != 0) {
+        StartErrorLine(OutputLine, "");
+        AppendHexAddress(OutputLine, problem.heldAddress);
+        Append(OutputLine, problem.reason);
+        OutputLine.bytes[OutputLine.length - 1] = static_cast<unsigned char>('0' + problem.holder);
+    } else {
+        StartErrorLine(OutputLine, problem.reason);
+    }
     Append(OutputLine, ArgumentStart);
     const unsigned char* const end = problem.argument + problem.length;
     for (const unsigned char* next = problem.argument; next < end && OutputLine.length < MaxMessageLength; ++next) {

@@ -64,7 +64,7 @@ std::vector<std::string> Arguments(const std::string& tail)
     return arguments;
 }
 
-Model Read(const std::string& tail)
+Model Read(const std::string& tail, const Table& before)
 {
     static const std::regex Switch("[/-]([?LFQPEH]|HELP)", std::regex::icase);
     static const std::regex Slot("COM([1-4])=([0-9A-F]{1,4})", std::regex::icase);
@@ -82,13 +82,23 @@ Model Read(const std::string& tail)
             const int slot = match[1].str()[0] - '0';
             model.valid &= !model.set[slot];
             model.set[slot] = true;
-            model.address[slot] = static_cast<unsigned>(std::stoul(match[2].str(), nullptr, 16));
+            const unsigned address = static_cast<unsigned>(std::stoul(match[2].str(), nullptr, 16));
+            // 0, or a UART's base: 100h and up, on a multiple of 8.
+            model.valid &= address == 0 || (address >= 0x100 && address % 8 == 0);
+            model.address[slot] = address;
         } else {
             model.valid = false;
         }
     }
     const bool changes = model.fill || model.set[1] || model.set[2] || model.set[3] || model.set[4];
     model.valid &= !model.quiet || model.help || changes || model.equipment;
+    // No slot the line sets may hold an address another slot holds after it.
+    unsigned after[5] = {};
+    for (int k = 1; k <= 4; ++k)
+        after[k] = model.set[k] ? model.address[k] : (before[2 * k - 2] | before[2 * k - 1] << 8);
+    for (int k = 1; k <= 4; ++k)
+        for (int j = 1; j <= 4; ++j)
+            model.valid &= model.help || !model.set[k] || after[k] == 0 || j == k || after[j] != after[k];
     return model;
 }
 
@@ -234,7 +244,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ResetHostMachine();
     ClearCapturedStreams();
     const int status = RunCommandLine(taken);
-    const Model model = Read(tail);
+    const Model model = Read(tail, before);
     if (model.valid)
         CheckValid(model, before, status, tail);
     else

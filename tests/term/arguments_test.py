@@ -54,7 +54,12 @@ CASES = [
     (["COM3=3E8", "com4=2e8"], 0, "COM1 3F8\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n", ""),
     # The arguments make one tail, as on DOS, so blanks inside one split it.
     (["COM1=0 /F"], 3, "COM1 3F8 (written)\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n", ""),
-    (["COM2=FFFF"], 0, "COM1 3F8\nCOM2 FFFF (written)\nCOM3 none\nCOM4 none\n", ""),
+    (["COM2=FFF8"], 0, "COM1 3F8\nCOM2 FFF8 (written)\nCOM3 none\nCOM4 none\n", ""),
+    (["COM2=FFFF"], 255, "", "comtab: not a serial port address (100 to FFF8, a multiple of 8): COM2=FFFF\n"),
+    (["COM2=3F8"], 255, "", "comtab: 3F8 is COM1: COM2=3F8\n"),
+    (["COM1=2F8", "COM2=3F8"], 0, "COM1 2F8 (written)\nCOM2 3F8 (written)\nCOM3 none\nCOM4 none\n", ""),
+    (["/F", "/E"], 2, FILLED + "serial ports in the equipment word: 4 (was 2)\n"
+     "COM3 timeout: 01 (was 0)\nCOM4 timeout: 01 (was 0)\n", ""),
     (["/X"], 255, "", "comtab: unknown switch: /X (COMTAB /? lists them)\n"),
     (["/F", "extra"], 255, "", "comtab: unknown argument: extra\n"),
     (["COM5=3E8"], 255, "", "comtab: no such slot: COM5=3E8\n"),
