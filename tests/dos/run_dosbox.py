@@ -1171,6 +1171,12 @@ def check_problem(check, state, dump, messages, options):
     if name == "cursor-shape":
         start, end = (f"{video['cursor_start']:02X}{video['cursor_end']:02X}" for video in (before, after))
         return "" if start == end else f"cursor shape {start} before, {end} after"
+    if name == "cursor":
+        if value != "under":
+            raise RunError(f"unknown check {check!r}")
+        # Row 25, column 1, counted from 0 as the BIOS keeps them.
+        at = (after["cursor_row"], after["cursor_column"])
+        return "" if at == (24, 0) else f"the cursor at row {at[0] + 1}, column {at[1] + 1}, not row 25, column 1"
     if name == "lower-rows":
         rows = after["last_row"] + 1
         if rows <= ROWS:
