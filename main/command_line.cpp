@@ -21,9 +21,11 @@ const char HeldBy[] = " is COM0";
 // from a base on 8.
 const std::uint16_t LowestUartAddress = 0x100;
 const std::uint16_t UartPortMask = 7;
-const char NothingToDo[] = "nothing to do";
+// /Q with no action: what the rest of the line asks for is only a listing.
+const char QuietWithList[] = "/Q lists nothing, and /L only lists";
+const char QuietWithProbe[] = "/Q lists nothing, and /P only lists";
+const char QuietAlone[] = "/Q lists nothing, and nothing else is asked for";
 const char SlotPrefix[] = "com";
-const std::uint16_t SwitchLength = 2;
 
 bool IsSeparator(unsigned char byte) { return byte == ' ' || byte == '\t'; }
 
@@ -61,6 +63,9 @@ const char* TakeSwitch(const unsigned char* first, const unsigned char* end, Com
     if (found == 0)
         return UnknownSwitch;
     switch (found->action) {
+    case ListTable:
+        request.list = true;
+        break;
     case ShowUsage:
         request.help = true;
         break;
@@ -163,19 +168,30 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
     request.changes.probe = false;
     request.help = false;
     request.equipment = false;
+    request.list = false;
     request.quietArgument = 0;
 
     const unsigned char* next = tail.bytes;
     const unsigned char* const end = tail.bytes + tail.length;
+    // The line as given, from its first argument to the end of its last.
+    const unsigned char* lineStart = 0;
+    const unsigned char* lineEnd = next;
     for (;;) {
         while (next < end && IsSeparator(*next))
             ++next;
         if (next == end)
             break;
         const unsigned char* const first = next;
-        do
+        if (lineStart == 0)
+            lineStart = first;
+        // Leads alone go on through a /, so that "//L" or "-/L" is named
+        // whole, as typed, rather than as a lone "/".
+        bool leadsOnly = true;
+        do {
+            leadsOnly = leadsOnly && (*next == '/' || *next == '-');
             ++next;
-        while (next < end && !IsSeparator(*next) && *next != '/');
+        } while (next < end && !IsSeparator(*next) && (*next != '/' || leadsOnly));
+        lineEnd = next;
         const char* const reason = *first == '/' || *first == '-' ? TakeSwitch(first, next, request)
                                                                   : TakeSlot(first, next, request);
         if (reason != 0) {
@@ -184,10 +200,11 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
         }
     }
     // /? has its text to show; /Q with nothing else would leave nothing:
-    // /P only lists.
+    // /L and /P only list. The message shows the line as given.
     if (request.quietArgument != 0 && !request.help && request.changes.givenSlots == 0 && !request.changes.fill &&
         !request.equipment) {
-        SetProblem(problem, request.quietArgument, SwitchLength, NothingToDo);
+        const char* reason = request.list ? QuietWithList : request.changes.probe ? QuietWithProbe : QuietAlone;
+        SetProblem(problem, lineStart, static_cast<std::uint16_t>(lineEnd - lineStart), reason);
         return false;
     }
     if (request.help)

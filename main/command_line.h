@@ -1,6 +1,7 @@
 // The command line of the unattended actions: /? (also /H and /HELP), /L,
 // /F, /P, /E, COMn=address and /Q, switches in either case after / or -, arguments apart by blanks or
-// tabs, and a / inside an argument starting the next one (COMTAB /F/Q).
+// tabs, and a / inside an argument starting the next one (COMTAB /F/Q),
+// unless all before it are leads (//L is one argument).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@ struct CommandRequest {
     SlotChanges changes;                  // COMn= and /F
     bool help;                            // /?: the usage text and nothing else
     bool equipment;                       // /E: the equipment word's count of ports
+    bool list;                            // /L, which asks only for the listing
     const unsigned char* quietArgument;   // the last /Q (null for none): no listing
     // Each slot's COMn= as typed, for a message that names it.
     const unsigned char* slotArgument[SlotCount + 1];

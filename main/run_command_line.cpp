@@ -6,6 +6,7 @@
 #include "main/error_line.h"
 #include "main/slot_listing.h"
 #include "main/stream_lines.h"
+#include "main/switches_listed.h"
 #include "main/usage.h"
 #include "ports/equipment.h"
 #include "ports/port_timeouts.h"
@@ -16,7 +17,6 @@ namespace {
 
 const std::uint8_t RefusedStatus = 255;
 const char ArgumentStart[] = ": ";
-const char SwitchesListed[] = " (COMTAB /? lists them)";
 const char CannotWriteListing[] = "cannot write the listing";
 const char CannotWriteUsage[] = "cannot write the usage";
 const char* OutputFailure = CannotWriteListing;

@@ -46,12 +46,17 @@ struct Model {
     unsigned address[5] = {};
 };
 
+// Blanks and tabs part arguments, and a / starts one, unless all that
+// comes before it in its argument is / and - ("//L" is one).
 std::vector<std::string> Arguments(const std::string& tail)
 {
+    static const std::regex LeadsOnly("[/-]+");
     std::vector<std::string> arguments;
     std::string current;
     for (char c : tail) {
-        if (c == ' ' || c == '\t' || c == '/') {
+        if (c == '/' && std::regex_match(current, LeadsOnly)) {
+            current += c;
+        } else if (c == ' ' || c == '\t' || c == '/') {
             if (!current.empty())
                 arguments.push_back(current);
             current = c == '/' ? "/" : "";

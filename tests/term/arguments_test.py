@@ -60,11 +60,13 @@ CASES = [
     (["COM1=2F8", "COM2=3F8"], 0, "COM1 2F8 (written)\nCOM2 3F8 (written)\nCOM3 none\nCOM4 none\n", ""),
     (["/F", "/E"], 2, FILLED + "serial ports in the equipment word: 4 (was 2)\n"
      "COM3 timeout: 01 (was 0)\nCOM4 timeout: 01 (was 0)\n", ""),
-    (["/X"], 255, "", "comtab: unknown switch: /X (COMTAB /? lists them)\n"),
+    (["/X"], 255, "", "comtab: unknown switch: /X (comtab --help lists them)\n"),
     (["/F", "extra"], 255, "", "comtab: unknown argument: extra\n"),
     (["COM5=3E8"], 255, "", "comtab: no such slot: COM5=3E8\n"),
     (["COM3=3E8", "COM3=2E8"], 255, "", "comtab: slot set twice: COM3=2E8\n"),
-    (["/Q"], 255, "", "comtab: nothing to do: /Q\n"),
+    (["/Q"], 255, "", "comtab: /Q lists nothing, and nothing else is asked for: /Q\n"),
+    (["/Q", "/L"], 255, "", "comtab: /Q lists nothing, and /L only lists: /Q /L\n"),
+    (["//L"], 255, "", "comtab: unknown switch: //L (comtab --help lists them)\n"),
     (["x" * 300], 255, "", "comtab: the command line is too long: 300 bytes, at most 255\n"),
     # A tail holds 255 bytes: one argument of 255 is taken, of 256 refused;
     # joined, the blank between two arguments counts (8 + 1 + 237 + 1 + 8
@@ -78,9 +80,9 @@ CASES = [
     # After -- the limit counts from the next argument.
     (["--", "/L"], 0, POWER_ON, ""),
     (["--", "/F", "/Q"], 2, "", ""),
-    (["--", "--help"], 255, "", "comtab: unknown switch: --help (COMTAB /? lists them)\n"),
-    (["--", "--"], 255, "", "comtab: unknown switch: -- (COMTAB /? lists them)\n"),
-    (["/L", "--"], 255, "", "comtab: unknown switch: -- (COMTAB /? lists them)\n"),
+    (["--", "--help"], 255, "", "comtab: unknown switch: --help (comtab --help lists them)\n"),
+    (["--", "--"], 255, "", "comtab: unknown switch: -- (comtab --help lists them)\n"),
+    (["/L", "--"], 255, "", "comtab: unknown switch: -- (comtab --help lists them)\n"),
     (["--", "/L" + " " * 253], 0, POWER_ON, ""),
     (["--", "/L" + " " * 254], 255, "", "comtab: the command line is too long: 256 bytes, at most 255\n"),
     (["--"], 69, "", NO_TERMINAL),
@@ -94,7 +96,7 @@ CASES = [
     (["--version", "--help"], 64, "", "comtab: extra argument: --help\n" + HOST_USAGE),
     (["--help", "--"], 64, "", "comtab: extra argument: --\n" + HOST_USAGE),
     (["--x\x01"], 64, "", "comtab: unknown option: --x^A\n" + HOST_USAGE),
-    (["/F", "--help"], 255, "", "comtab: unknown switch: --help (COMTAB /? lists them)\n"),
+    (["/F", "--help"], 255, "", "comtab: unknown switch: --help (comtab --help lists them)\n"),
     # Every spelling of help a user may try gives the usage.
     (["/?"], 0, USAGE, ""),
     (["/h"], 0, USAGE, ""),
@@ -103,7 +105,7 @@ CASES = [
     (["-HELP"], 0, USAGE, ""),
     (["-h"], 0, USAGE, ""),
     (["-help"], 0, USAGE, ""),
-    (["/helpx"], 255, "", "comtab: unknown switch: /helpx (COMTAB /? lists them)\n"),
+    (["/helpx"], 255, "", "comtab: unknown switch: /helpx (comtab --help lists them)\n"),
     # Blank arguments are no arguments: the full-screen program.
     ([""], 69, "", NO_TERMINAL),
     ([" ", "\t"], 69, "", NO_TERMINAL),

@@ -277,8 +277,28 @@ TEST(CommandLine, BadLinesNameTheArgumentAndWriteNothing)
         {"COM3=3E8=1", "comtab: not 1 to 4 hex digits: COM3=3E8=1\n"},
         {"COM3=3E8 com3=2E8", "comtab: slot set twice: com3=2E8\n"},
         {"COM3=3E8 COM3=3E8", "comtab: slot set twice: COM3=3E8\n"},
-        {"/Q", "comtab: nothing to do: /Q\n"},
-        {"/L -q", "comtab: nothing to do: -q\n"},
+        // /Q with only a listing asked for: the line as given, from its
+        // first argument to the end of its last.
+        {"/Q", "comtab: /Q lists nothing, and nothing else is asked for: /Q\n"},
+        {" \t-q\t ", "comtab: /Q lists nothing, and nothing else is asked for: -q\n"},
+        {"/Q /Q", "comtab: /Q lists nothing, and nothing else is asked for: /Q /Q\n"},
+        {"/L -q", "comtab: /Q lists nothing, and /L only lists: /L -q\n"},
+        {"/Q /L", "comtab: /Q lists nothing, and /L only lists: /Q /L\n"},
+        {"/q/l", "comtab: /Q lists nothing, and /L only lists: /q/l\n"},
+        {"/P /Q", "comtab: /Q lists nothing, and /P only lists: /P /Q\n"},
+        {"/Q /P  /L ", "comtab: /Q lists nothing, and /L only lists: /Q /P  /L\n"},
+        {"/Q\t/L", "comtab: /Q lists nothing, and /L only lists: /Q^I/L\n"},
+        // An unknown switch is named whole, as typed: leads alone go on
+        // through a slash.
+        {"//L", "comtab: unknown switch: //L (COMTAB /? lists them)\n"},
+        {"/F //L", "comtab: unknown switch: //L (COMTAB /? lists them)\n"},
+        {"/F//L", "comtab: unknown switch: //L (COMTAB /? lists them)\n"},
+        {"-/L", "comtab: unknown switch: -/L (COMTAB /? lists them)\n"},
+        {"///", "comtab: unknown switch: /// (COMTAB /? lists them)\n"},
+        {"/-L", "comtab: unknown switch: /-L (COMTAB /? lists them)\n"},
+        {"/LX", "comtab: unknown switch: /LX (COMTAB /? lists them)\n"},
+        {"/L/X", "comtab: unknown switch: /X (COMTAB /? lists them)\n"},
+        {"COM3=3E8/", "comtab: unknown switch: / (COMTAB /? lists them)\n"},
         // Found anywhere, a fault stops the writes that come before it too.
         {"/F /X", "comtab: unknown switch: /X (COMTAB /? lists them)\n"},
         {"COM3=3E8 /F extra", "comtab: unknown argument: extra\n"},
@@ -588,7 +608,7 @@ TEST(CommandLine, ProbeAndEquipmentWord)
         {"/F /P /E /Q", PowerOn, Uart16450At3E8, 0x0421, With3E8, 0x0621, 1, "", ""},
         {"/E /Q", {0, 0, 0, 0, 0, 0, 0, 0}, {}, 0x0421, {0, 0, 0, 0, 0, 0, 0, 0}, 0x0021, 0, "", ""},
         // Refused lines probe nothing and write nothing.
-        {"/P /Q", PowerOn, {}, 0x0821, PowerOn, 0x0821, 255, "", "comtab: nothing to do: /Q\n"},
+        {"/P /Q", PowerOn, {}, 0x0821, PowerOn, 0x0821, 255, "", "comtab: /Q lists nothing, and /P only lists: /P /Q\n"},
         {"/P /E /X", PowerOn, {}, 0x0821, PowerOn, 0x0821, 255, "", "comtab: unknown switch: /X (COMTAB /? lists them)\n"},
     };
     for (const ProbeCase& c : cases) {
