@@ -147,7 +147,8 @@ bool FindSharedAddress(const CommandRequest& request, CommandProblem& problem)
         if ((changes.givenSlots & bit) == 0 || changes.address[k] == 0)
             continue;
         for (std::int16_t j = 1; j <= SlotCount; ++j) {
-            const bool givenLater = (changes.givenSlots & 1 << j) != 0 && request.slotArgument[j] > request.slotArgument[k];
+            const bool givenLater =
+                (changes.givenSlots & 1 << j) != 0 && request.slotArgument[j] > request.slotArgument[k];
             if (j == k || givenLater || changes.address[j] != changes.address[k])
                 continue;
             SetProblem(problem, request.slotArgument[k], request.slotArgumentLength[k], HeldBy);
