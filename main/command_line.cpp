@@ -142,20 +142,19 @@ void SetProblem(CommandProblem& problem, const unsigned char* argument, std::uin
 bool FindSharedAddress(const CommandRequest& request, CommandProblem& problem)
 {
     const SlotChanges& changes = request.changes;
-    std::uint16_t bit = 2;
-    for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
-        if ((changes.givenSlots & bit) == 0 || changes.address[k] == 0)
+    for (std::int16_t k = 1; k <= SlotCount; ++k) {
+        const std::int16_t address = changes.address[k];
+        if ((changes.givenSlots >> k & 1) == 0 || address == 0)
             continue;
-        for (std::int16_t j = 1; j <= SlotCount; ++j) {
-            const bool givenLater =
-                (changes.givenSlots & 1 << j) != 0 && request.slotArgument[j] > request.slotArgument[k];
-            if (j == k || givenLater || changes.address[j] != changes.address[k])
-                continue;
-            SetProblem(problem, request.slotArgument[k], request.slotArgumentLength[k], HeldBy);
-            problem.holder = j;
-            problem.heldAddress = changes.address[k];
-            return true;
-        }
+        const unsigned char* const typed = request.slotArgument[k];
+        for (std::int16_t j = 1; j <= SlotCount; ++j)
+            if (j != k && changes.address[j] == address &&
+                ((changes.givenSlots >> j & 1) == 0 || request.slotArgument[j] < typed)) {
+                SetProblem(problem, typed, request.slotArgumentLength[k], HeldBy);
+                problem.holder = j;
+                problem.heldAddress = address;
+                return true;
+            }
     }
     return false;
 }
