@@ -20,8 +20,9 @@
                                               (tests/dos/probe_lines.txt): the
                                               command line with DOSBox's serial
                                               ports set as the case says; its
-                                              output, ERRORLEVEL, table and
-                                              equipment word as written there
+                                              output, ERRORLEVEL, table,
+                                              equipment word and timeouts as
+                                              written there
   run_dosbox.py --all --all-on hercules       every scenario, and every one
                                               again on that machine
   run_dosbox.py --all --all-in-mode 02        every scenario, and every one

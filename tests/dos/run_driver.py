@@ -10,14 +10,15 @@ Three tables of cases, each run through the driver:
     DEVICE= line (C:\\COMTAB\\COMTAB.SYS and the tail): the console output
     must be the host's standard output and error (comtab_command's, with CR
     LF for LF; the ERRORLEVEL has no meaning here), the table the host's,
-    the equipment word as it was. A tail the host takes for the
-    full-screen program must list, as /L does.
+    the equipment word and the INT 14h timeouts as they were. A tail the
+    host takes for the full-screen program must list, as /L does.
   - every case of tests/dos/probe_lines.txt that sets up no UART register,
     no interrupt mask and no driver of its own (the loader installs none):
-    its listing, table and equipment word
+    its listing, table, equipment word and timeouts
     among DOSBox's serial ports, as written there.
   - the driver's own cases (tests/dos/driver_lines.txt): how DOS hands the
-    line over, the end of usable memory, DOS 4, interrupts off at the call.
+    line over, the end of usable memory, DOS 4, interrupts off at the call,
+    the timeouts /E gives.
 
 Whatever the case, the driver must answer the init done (0100h), keep as
 its break address (the request's offset 0Eh) the resident end the map
@@ -28,9 +29,9 @@ routine; change no byte of the request but its status and break address;
 call DOS for nothing but functions 02h, 09h and 30h; write nothing past the
 end of memory it was given (past the driver's ProgramEnd when none is
 given); and answer a later output request (command 8) done, changing
-nothing: not the table, the equipment word, the resident bytes, the
-request but its status, the bytes to write, the memory it gave back, nor
-any output.
+nothing: not the table, the equipment word, the timeouts, the resident
+bytes, the request but its status, the bytes to write, the memory it gave
+back, nor any output.
 
 Exit status: 0 all well, 1 a case failed, 2 bad use, 77 dosbox is not
 installed (CTest counts that as skipped).
