@@ -10,8 +10,10 @@
 // moves the BIOS's only when a write, a read of a cell or a wait for a key
 // needs it there; a run of equal bytes goes out as one cell write. Only the
 // teletype, which may wrap, scroll or act on a control byte, leaves the
-// cursor where the BIOS must be asked. Both DOS compilers build this file;
-// each has its own spelling of the services.
+// cursor where the BIOS must be asked. And it keeps a copy of the page as
+// it wrote it, from its first clear on, so that reading a cell back asks
+// the BIOS only where the copy cannot know the cell. Both DOS compilers
+// build this file; each has its own spelling of the services.
 #include "console/console.h"
 #include "console/monochrome_palette.h"
 #include "console/pc/console_pc.h"
@@ -29,6 +31,8 @@ namespace {
 
 const std::uint8_t Blank = 0x20;
 const std::uint8_t Bell = 0x07;
+const std::uint8_t Backspace = 0x08;
+const std::uint8_t Tab = 0x09;
 const std::uint8_t CarriageReturn = 0x0D;
 const std::uint8_t LineFeed = 0x0A;
 // In the shape word, start line high: its bit 0x20 hides the cursor; showing
@@ -61,6 +65,28 @@ std::uint16_t FoundCursorShape;
 std::uint16_t Cursor;
 std::uint16_t BiosCursor;
 
+// The active page as this console wrote it, each cell as AH=08h reads it
+// (character low, attribute high), in its first KeptRows rows: 0 until the
+// first clear, which writes every cell of them, and again 0 once the
+// teletype has gone where the copy cannot follow (a scroll, whose new row
+// takes an attribute that BIOSes choose differently, or a TAB, which some
+// BIOSes expand into blanks). No cell is read before the clear has
+// written it, so the start-up need not zero the copy: it lies outside the
+// .bss (main/dos/crt0.*, com.ld), in the Open Watcom build made by the
+// start-up itself.
+const std::uint16_t CopyRows = 25;
+std::uint16_t KeptRows;
+
+} // namespace
+
+#if defined(__WATCOMC__)
+extern "C" std::uint16_t KeptCells[CopyRows * ScreenColumns];
+#else
+__attribute__((section(".unzeroed"))) std::uint16_t KeptCells[CopyRows * ScreenColumns];
+#endif
+
+namespace {
+
 std::uint16_t PositionOf(std::int16_t row, std::int16_t column)
 {
     return static_cast<std::uint16_t>((row - 1) << 8 | (column - 1));
@@ -77,12 +103,86 @@ void PlaceBiosCursor(std::uint16_t position)
 // After the teletype: it may have wrapped or scrolled.
 void AskBiosCursor() { Cursor = BiosCursor = VideoReadCursorPosition(Page); }
 
+// 80 = 16 times 5, in shifts: an 8088 multiplies in over a hundred clocks.
+std::uint16_t* KeptCell(std::uint16_t position)
+{
+    const std::uint16_t row = position >> 8;
+    return &KeptCells[(((row << 2) + row) << 4) + (position & 0xFF)];
+}
+
+void KeepCells(std::uint16_t position, std::uint8_t character, std::uint16_t count)
+{
+    if ((position >> 8) < KeptRows)
+        FillWords(KeptCell(position), static_cast<std::uint16_t>(CurrentAttribute << 8 | character), count);
+}
+
 // The cell's character in the low byte, its attribute in the high byte; the
 // BIOS reads only at its cursor, which the next write puts back.
 std::uint16_t ReadCell(std::int16_t row, std::int16_t column)
 {
-    PlaceBiosCursor(PositionOf(row, column));
+    const std::uint16_t position = PositionOf(row, column);
+    if ((position >> 8) < KeptRows)
+        return *KeptCell(position);
+    PlaceBiosCursor(position);
     return VideoReadCharAndAttribute(Page);
+}
+
+// count cells of byte in the current attribute from the cursor on, in one
+// call; the cursor stays.
+void WriteCells(std::uint8_t byte, std::uint16_t count)
+{
+    PlaceBiosCursor(Cursor);
+    VideoWriteCells(byte, CurrentAttribute, Page, count);
+    KeepCells(Cursor, byte, count);
+}
+
+// The teletype at the console's cursor, which then stands, with the BIOS's,
+// where an IBM PC BIOS leaves it, the copy following the cell written.
+// Whether the BIOS did so shows when it is asked (FollowBiosCursor).
+void Teletype(std::uint8_t byte)
+{
+    PlaceBiosCursor(Cursor);
+    VideoTeletype(byte, Page);
+    std::uint8_t row = static_cast<std::uint8_t>(Cursor >> 8);
+    std::uint8_t column = static_cast<std::uint8_t>(Cursor);
+    switch (byte) {
+    case Bell:
+        return;
+    case Backspace:
+        if (column != 0)
+            --column;
+        break;
+    case LineFeed:
+        ++row;
+        break;
+    case CarriageReturn:
+        column = 0;
+        break;
+    case Tab:
+        KeptRows = 0;
+        break;
+    default:
+        // The teletype keeps the cell's attribute.
+        if (row < KeptRows) {
+            std::uint16_t* cell = KeptCell(Cursor);
+            *cell = static_cast<std::uint16_t>((*cell & 0xFF00) | byte);
+        }
+        if (++column == ScreenColumns) {
+            column = 0;
+            ++row;
+        }
+    }
+    Cursor = BiosCursor = static_cast<std::uint16_t>(row << 8 | column);
+}
+
+// After the teletype: where it really went. Anywhere else than foreseen, it
+// scrolled (the cursor stays on the last row), and the copy is no more.
+void FollowBiosCursor()
+{
+    const std::uint16_t foreseen = Cursor;
+    AskBiosCursor();
+    if (Cursor != foreseen)
+        KeptRows = 0;
 }
 
 void ChangeCursorShape(std::uint16_t kept, std::uint16_t set)
@@ -126,40 +226,42 @@ void MoveCursor(std::int16_t row, std::int16_t column) { Cursor = PositionOf(row
 
 void WriteText(const Text& text)
 {
-    for (std::uint16_t i = 0; i < text.length;) {
-        PlaceBiosCursor(Cursor);
-        const std::uint8_t byte = text.bytes[i];
+    const unsigned char* next = text.bytes;
+    const unsigned char* const end = next + text.length;
+    while (next != end) {
+        const std::uint8_t byte = *next++;
+        const std::uint8_t column = static_cast<std::uint8_t>(Cursor);
         // Printable bytes short of the last column and the last row go out
-        // as cells, a run of equal ones at a time.
-        const std::uint16_t room = byte >= Blank && (Cursor >> 8) < RowsWithoutEga - 1
-                                       ? static_cast<std::uint16_t>(LastColumnIndex - (Cursor & 0xFF))
-                                       : 0;
-        std::uint16_t run = 0;
-        while (run < room && i + run < text.length && text.bytes[i + run] == byte)
-            ++run;
-        if (run != 0) {
-            VideoWriteCells(byte, CurrentAttribute, Page, run);
+        // as cells, a run of equal ones at a time. The run ends at the first
+        // other byte, the end of the text or the last column, whichever
+        // comes first: each byte is looked at once.
+        if (byte >= Blank && (Cursor >> 8) < RowsWithoutEga - 1 && column < LastColumnIndex) {
+            const unsigned char* const first = next - 1;
+            const unsigned char* stop = first + (LastColumnIndex - column);
+            if (stop > end)
+                stop = end;
+            while (next != stop && *next == byte)
+                ++next;
+            const std::uint16_t run = static_cast<std::uint16_t>(next - first);
+            WriteCells(byte, run);
             Cursor = static_cast<std::uint16_t>(Cursor + run);
         } else {
             // The teletype keeps the cell's old attribute, so the cell first
             // gets a blank in the current one.
             if (byte >= Blank)
-                VideoWriteCells(Blank, CurrentAttribute, Page, 1);
-            VideoTeletype(byte, Page);
-            AskBiosCursor();
-            run = 1;
+                WriteCells(Blank, 1);
+            Teletype(byte);
+            FollowBiosCursor();
         }
-        i = static_cast<std::uint16_t>(i + run);
     }
 }
 
 void WriteLine(const Text& text)
 {
     WriteText(text);
-    PlaceBiosCursor(Cursor);
-    VideoTeletype(CarriageReturn, Page);
-    VideoTeletype(LineFeed, Page);
-    AskBiosCursor();
+    Teletype(CarriageReturn);
+    Teletype(LineFeed);
+    FollowBiosCursor();
 }
 
 void ClearScreen()
@@ -176,6 +278,8 @@ void ClearScreen()
         PlaceBiosCursor(0);
         VideoWriteCells(Blank, CurrentAttribute, Page, static_cast<std::uint16_t>((lastRow + 1) * ScreenColumns));
     }
+    KeptRows = lastRow < CopyRows ? static_cast<std::uint16_t>(lastRow + 1) : CopyRows;
+    KeepCells(0, Blank, static_cast<std::uint16_t>(KeptRows * ScreenColumns));
 }
 
 std::int16_t CursorRow() { return static_cast<std::int16_t>((Cursor >> 8) + 1); }
