@@ -28,7 +28,9 @@ CONST2  ends
 _DATA   segment byte public 'DATA'
 _DATA   ends
 _BSS    segment word public 'BSS'
-BssStart label byte
+        public  _BssStart, _BssLimit
+_BssStart label byte
+BssStart  equ   _BssStart
         public  _DosBreakSeen
 _DosBreakSeen db ?
 _BSS    ends
@@ -38,7 +40,8 @@ _BSS    ends
 ; 80 cells of a word: made here, since wpp would store a variable of a
 ; segment of its own in the file, zeros and all.
 UNZEROED segment word public 'BSS'
-BssLimit  label byte
+_BssLimit label byte
+BssLimit  equ   _BssLimit
         public  _KeptCells
 _KeptCells dw   25 * 80 dup (?)
 UNZEROED ends

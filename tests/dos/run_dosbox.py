@@ -1084,6 +1084,9 @@ class StartState:
             elif word == "memory":
                 self.memory = block_size(rest, options)
                 self.job_items.append(f"memory {self.memory}")
+            elif word == "litter":
+                # From the end of the file, where the program's .bss starts.
+                self.job_items.append(f"litter {0x100 + os.path.getsize(options.program):X}")
             elif word in JOB_ITEMS:
                 self.job_items.append(f"{word} {rest}".strip())
                 self.asked[word] = rest
@@ -1490,6 +1493,7 @@ def run_probe_lines(options):
 # CONCHECK.COM's exit statuses (tests/dos/concheck/concheck_main.cpp).
 CONCHECK_STATUSES = {1: "SCRIPT.TXT could not be read whole", 2: "a line of SCRIPT.TXT is not an operation",
                      3: "a cell read differs from the BIOS's own read of the cell",
+                     4: "a byte of .bss was not zeroed by the start-up",
                      255: "StartConsole refused the console"}
 # What a case's line may set up before the script: the job's page and mode
 # items, and the DOSBox machine.
@@ -1603,7 +1607,11 @@ def run_edge_case(options, case, machine):
     started = time.monotonic()
     try:
         script = case.script()
+        # Started by the harness, with the block past the file littered:
+        # the start-up must zero .bss, and the console rely on nothing else
+        # being zero.
         items = [f"{item} {case.items[item]}" for item in ("mode", "page") if item in case.items]
+        items += ["sp top", f"litter {0x100 + os.path.getsize(options.program):X}"]
         dump = dosbox_dump(options, job_text(HOST_TABLE, [], COMMAND_IDLE_LIMIT, None, items), machine,
                            {"SCRIPT.TXT": script})
         if dump["outcome"] != 0:

@@ -9,10 +9,15 @@
 // the console answers from the copy it keeps where it can, and the copy
 // must be the screen.
 //
+// Before anything else it looks at its .bss, which the start-up must have
+// zeroed whole, whatever DOS left in the block (the test harness litters
+// it).
+//
 // Exit status 0 once the script has run; 1 when SCRIPT.TXT cannot be read
 // or holds 8192 bytes or more; 2 when a line of it is not an operation, and
 // then nothing is performed; 3 when a cell read differs from the BIOS's,
-// with the first such read on standard error; 255 when StartConsole
+// with the first such read on standard error; 4 when a byte of .bss was
+// not 0 at the start; 255 when StartConsole
 // refuses, with its reason on standard error. Both DOS compilers build this
 // file.
 #include "base/compiler.h"
@@ -33,6 +38,18 @@
 
 extern "C" NO_RETURN void DosMain();
 
+// The bounds of .bss, from the linker script (main/dos/com.ld) or the
+// start-up (main/dos/crt0.asm).
+#if defined(__WATCOMC__)
+extern "C" char BssStart[];
+extern "C" char BssLimit[];
+#else
+extern "C" char __bss_start[];
+extern "C" char __bss_end[];
+#define BssStart __bss_start
+#define BssLimit __bss_end
+#endif
+
 namespace {
 
 const std::uint16_t ScriptCapacity = 8192;
@@ -40,6 +57,7 @@ const std::uint8_t Performed = 0;
 const std::uint8_t NoScript = 1;
 const std::uint8_t BadScript = 2;
 const std::uint8_t ReadDiffers = 3;
+const std::uint8_t BssNotZeroed = 4;
 const std::uint8_t Refused = 255;
 const char ScriptPath[] = "SCRIPT.TXT";
 const char NewLine[] = "\r\n";
@@ -103,8 +121,18 @@ std::int16_t ReadScript()
 
 } // namespace
 
+bool BssIsZero()
+{
+    for (const char* byte = BssStart; byte != BssLimit; ++byte)
+        if (*byte != 0)
+            return false;
+    return true;
+}
+
 void DosMain()
 {
+    if (!BssIsZero())
+        DosEndProcess(BssNotZeroed);
     if (const char* refusal = StartConsole()) {
         WriteError(refusal);
         DosEndProcess(Refused);

@@ -37,6 +37,7 @@ constexpr std::uint16_t SecondFcb = 0x6C;
 constexpr std::uint16_t PrefixTop = 0x02;          // in a prefix: the paragraph past its block
 constexpr std::uint16_t PrefixTerminate = 0x0A;    // where DOS goes once it has ended
 constexpr std::uint8_t CtrlCEnd = 1;   // INT 21h AH=4Dh: ended by a break
+constexpr std::uint8_t LitterHigh = 0xA7;   // the high byte of the litter's words
 
 const char JobPath[] = "JOB.TXT";
 const char DumpPath[] = "DUMP.BIN";
@@ -144,6 +145,17 @@ std::uint16_t StartStackPointer(const Job& job, std::uint32_t blockBytes)
     return static_cast<std::uint16_t>(blockBytes - 2);
 }
 
+// The child's segment from offset from on, to the end of its block or of
+// the segment, in a pattern none of whose words is 0.
+void LitterBlock(std::uint16_t prefix, std::uint16_t from, std::uint32_t blockBytes)
+{
+    const std::uint32_t end = blockBytes < 0x10000 ? blockBytes : 0x10000;
+    const std::uint16_t first = static_cast<std::uint16_t>((from + 15u) >> 4);
+    if (first < end >> 4)
+        Far::FillRegion(static_cast<std::uint16_t>(prefix + first), static_cast<std::uint16_t>((end >> 4) - first),
+                        LitterHigh);
+}
+
 // EXEC AL=01, then the start as the job says: the marker filled only now,
 // so that it shows the child's own writes and not the loader's, and the
 // zero word that DOS pushes for a .COM (its RET goes to the prefix's INT
@@ -166,6 +178,8 @@ std::uint16_t LoadAndStart(const Job& job, ExecParameters& parameters, const Chi
     Far::PokeWord(prefix, PrefixTerminate + 2, Dos::CodeSegment());
     if (job.memory != 0)
         ChildMemory::FillMarker(memory);
+    if (job.litterFrom != 0)
+        LitterBlock(prefix, job.litterFrom, blockBytes);
     if (stackPointer + 2u <= blockBytes)
         Far::PokeWord(prefix, stackPointer, 0);
     Result.startStackPointer = stackPointer;
