@@ -317,6 +317,33 @@ def parse_call_log(data):
             "segment_starts": starts, "segments": [log[a:b] for a, b in zip(bounds, bounds[1:])]}
 
 
+# tests/dos/harness/trace_log.h: the child's instructions, counted.
+TRACE_HEADER = "<4sHHB"
+TRACE_HEADER_SIZE = struct.calcsize(TRACE_HEADER)
+
+
+def parse_trace(data):
+    """[{"instructions", "before_last_call", "histogram": {offset: times
+    the trap came back there}, "beyond": those past the limit}] for each
+    segment of keys, and whether a histogram word wrapped, as
+    {"segments": [...], "overflow": bool}."""
+    if len(data) < TRACE_HEADER_SIZE or data[:4] != b"CTT1":
+        raise RunError("TRACE.BIN is not a trace")
+    _, segments, limit, overflow = struct.unpack_from(TRACE_HEADER, data)
+    counts_end = TRACE_HEADER_SIZE + 8 * segments
+    words = limit + 1
+    if len(data) != counts_end + 2 * words * segments:
+        raise RunError(f"TRACE.BIN: {len(data)} bytes for {segments} segments")
+    result = []
+    for i in range(segments):
+        instructions, before_last_call = struct.unpack_from("<II", data, TRACE_HEADER_SIZE + 8 * i)
+        histogram = struct.unpack_from(f"<{words}H", data, counts_end + 2 * words * i)
+        result.append({"instructions": instructions, "before_last_call": before_last_call,
+                       "histogram": {offset: n for offset, n in enumerate(histogram[:limit]) if n},
+                       "beyond": histogram[limit]})
+    return {"segments": result, "overflow": bool(overflow)}
+
+
 def format_screen(screen):
     out = ["screen:\n"]
     for r in range(ROWS):
@@ -517,13 +544,14 @@ def dosbox_dump(options, job, machine, files=None, serial=None):
     error as "stdout" and "stderr", whatever the run came to."""
     copies = {"COMTAB.COM": options.program, "HARNESS.COM": os.path.join(options.dos_dir, "HARNESS.COM")}
     found, status, log = dosbox_run(options, "HARNESS.COM", copies, {"JOB.TXT": job.encode(), **(files or {})},
-                                    ("DUMP.BIN", "CALLS.BIN", "OUT.TXT", "ERR.TXT"), machine, serial)
+                                    ("DUMP.BIN", "CALLS.BIN", "OUT.TXT", "ERR.TXT", "TRACE.BIN"), machine, serial)
     if "is not a valid value" in log:
         raise RunError("DOSBox refused the configuration:\n" + log)
     if found["DUMP.BIN"] is None:
         raise RunError(f"no DUMP.BIN (DOSBox exit status {status}):\n{log}")
     dump = parse_dump(found["DUMP.BIN"])
     dump["video_calls"] = parse_call_log(found["CALLS.BIN"])
+    dump["trace"] = parse_trace(found["TRACE.BIN"]) if found["TRACE.BIN"] is not None else None
     dump["stdout"] = found["OUT.TXT"]
     dump["stderr"] = found["ERR.TXT"]
     return dump

@@ -22,6 +22,7 @@
 #include "tests/dos/harness/job.h"
 #include "tests/dos/harness/machine_state.h"
 #include "tests/dos/harness/owner.h"
+#include "tests/dos/harness/trace_log.h"
 #include "tests/dos/harness/video_state.h"
 
 extern "C" int HarnessMain();
@@ -31,6 +32,7 @@ namespace {
 constexpr std::uint8_t DosVector = 0x21;
 constexpr std::uint8_t VideoVector = 0x10;
 constexpr std::uint8_t BreakVector = 0x23;
+constexpr std::uint8_t StepVector = 0x01;
 constexpr std::uint16_t JobCapacity = 4096;
 constexpr std::uint16_t FirstFcb = 0x5C;    // in our PSP
 constexpr std::uint16_t SecondFcb = 0x6C;
@@ -42,6 +44,7 @@ constexpr std::uint8_t LitterHigh = 0xA7;   // the high byte of the litter's wor
 const char JobPath[] = "JOB.TXT";
 const char DumpPath[] = "DUMP.BIN";
 const char CallLogPath[] = "CALLS.BIN";
+const char TracePath[] = "TRACE.BIN";
 const char ChildPath[] = "COMTAB.COM";
 const char NulPath[] = "NUL";
 const char InputPath[] = "IN.TXT";
@@ -182,6 +185,10 @@ std::uint16_t LoadAndStart(const Job& job, ExecParameters& parameters, const Chi
         LitterBlock(prefix, job.litterFrom, blockBytes);
     if (stackPointer + 2u <= blockBytes)
         Far::PokeWord(prefix, stackPointer, 0);
+    if (job.trace && TraceLog::Block != 0) {
+        HookTraceCode = prefix;
+        HookTrace = 1;
+    }
     Result.startStackPointer = stackPointer;
     const ChildEntry entry{prefix, stackPointer, parameters.entrySegment, parameters.entryOffset};
     StartChild(&entry);
@@ -212,9 +219,13 @@ std::uint16_t RunWithHooks(const Job& job, ExecParameters& parameters, const Chi
     Dos::SetVector(VideoVector, FarPointer(VideoHook));
     Dos::SetVector(BreakVector, FarPointer(BreakHandler));
     Dos::SetVector(DosVector, FarPointer(DosHook));
+    const std::uint32_t oldStepVector = Dos::GetVector(StepVector);
+    if (job.trace)
+        Dos::SetVector(StepVector, FarPointer(TraceHook));
     const std::uint16_t error = job.start == ChildStart::ByDos
                                     ? ExecChild(ChildPath, &parameters, ExecFunction::LoadAndRun)
                                     : LoadAndStart(job, parameters, memory);
+    Dos::SetVector(StepVector, oldStepVector);
     Dos::SetVector(DosVector, OldDosVector);
     Dos::SetVector(BreakVector, oldBreakVector);
     Dos::SetVector(VideoVector, OldVideoVector);
@@ -282,6 +293,8 @@ int HarnessMain()
             WriteTableByte(i, job.table[i]);
         HookIdleLimit = job.idleLimit;
         HookBreakAtWrite = job.breakAtWrite ? 1 : 0;
+        if (job.trace)
+            TraceLog::SetUp();
         VideoStart::SetUp(job);
         VideoStart::Fill();
         Result.before = VideoStart::Read();
@@ -310,6 +323,8 @@ int HarnessMain()
     Result.endCallFlags = HookEndFlags;
     const bool dumped = WriteDump();
     const bool logged = CallLog::Write(CallLogPath);
+    const bool traced = TraceLog::Block == 0 || TraceLog::Write(TracePath);
+    TraceLog::Release();
     CallLog::Release();
-    return dumped && logged ? 0 : 1;
+    return dumped && logged && traced ? 0 : 1;
 }

@@ -34,6 +34,8 @@
 //                           pattern before the start, where DOS may leave
 //                           anything: what the program reads before writing
 //                           there it must zero itself
+//   trace                   with sp: every instruction of the child counted
+//                           (TRACE.BIN, tests/dos/harness/trace_log.h)
 //
 // and the machine around the serial ports, set last before the run:
 //
@@ -109,6 +111,7 @@ struct Job {
     bool readOnlyOutput;
     bool breakAtWrite;
     std::uint16_t litterFrom;          // 0: the block as DOS leaves it
+    bool trace;
     bool hasEquipment;
     std::uint16_t equipment;
     bool hasPicMask;
