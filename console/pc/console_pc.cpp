@@ -103,11 +103,16 @@ void PlaceBiosCursor(std::uint16_t position)
 // After the teletype: it may have wrapped or scrolled.
 void AskBiosCursor() { Cursor = BiosCursor = VideoReadCursorPosition(Page); }
 
-// 80 = 16 times 5, in shifts: an 8088 multiplies in over a hundred clocks.
+// Where each row starts in the copy: an 8088 multiplies by 80 in over a
+// hundred clocks, and shifts by one bit at a time.
+const std::uint16_t RowStarts[CopyRows] = {
+    0, 80, 160, 240, 320, 400, 480, 560, 640, 720, 800, 880, 960,
+    1040, 1120, 1200, 1280, 1360, 1440, 1520, 1600, 1680, 1760, 1840, 1920,
+};
+
 std::uint16_t* KeptCell(std::uint16_t position)
 {
-    const std::uint16_t row = position >> 8;
-    return &KeptCells[(((row << 2) + row) << 4) + (position & 0xFF)];
+    return &KeptCells[RowStarts[position >> 8] + (position & 0xFF)];
 }
 
 void KeepCells(std::uint16_t position, std::uint8_t character, std::uint16_t count)

@@ -1,6 +1,7 @@
 // The fixed-capacity text: appends, the cut at capacity, raw bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,8 +83,10 @@ TEST(TextBlocks, AppendBytesKeepsTheByteByByteRule)
     for (int start : StartLengths)
         for (int length = 0; length <= 256; ++length) {
             const std::vector<unsigned char> tail = Tail(length);
+            unsigned char source[257] = {};
+            std::copy(tail.begin(), tail.end(), source);
             Text text = Filled(start);
-            AppendBytes(text, tail.data(), static_cast<std::uint16_t>(length));
+            AppendBytes(text, source, static_cast<std::uint16_t>(length));
             ExpectSame(text, ByteByByte(Filled(start), tail), "AppendBytes", start, length);
         }
 }
