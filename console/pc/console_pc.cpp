@@ -55,6 +55,8 @@ const char NeedsKeyboard[] = "standard input is not the keyboard; for unattended
 // waits for the retrace while it scrolls, slower than writing every cell.
 const std::uint8_t MonochromeMode = 7;
 const std::uint16_t LastColumnIndex = ScreenColumns - 1;
+// Positions below this one are on the rows where runs of cells go.
+const std::uint16_t LastRunRows = (RowsWithoutEga - 1) << 8;
 
 std::uint8_t CurrentAttribute = 0x07;
 std::uint8_t Page;
@@ -66,8 +68,9 @@ std::uint16_t Cursor;
 std::uint16_t BiosCursor;
 
 // The active page as this console wrote it, each cell as AH=08h reads it
-// (character low, attribute high), in its first KeptRows rows: 0 until the
-// first clear, which writes every cell of them, and again 0 once the
+// (character low, attribute high), for every position below KeptBelow (a
+// row's worth is 100h): 0 until the first clear, which writes every cell
+// there, and again 0 once the
 // teletype has gone where the copy cannot follow (a scroll, whose new row
 // takes an attribute that BIOSes choose differently, or a TAB, which some
 // BIOSes expand into blanks). No cell is read before the clear has
@@ -75,7 +78,7 @@ std::uint16_t BiosCursor;
 // .bss (main/dos/crt0.*, com.ld), in the Open Watcom build made by the
 // start-up itself.
 const std::uint16_t CopyRows = 25;
-std::uint16_t KeptRows;
+std::uint16_t KeptBelow;
 
 } // namespace
 
@@ -115,30 +118,28 @@ std::uint16_t* KeptCell(std::uint16_t position)
     return &KeptCells[RowStarts[position >> 8] + (position & 0xFF)];
 }
 
-void KeepCells(std::uint16_t position, std::uint8_t character, std::uint16_t count)
-{
-    if ((position >> 8) < KeptRows)
-        FillWords(KeptCell(position), static_cast<std::uint16_t>(CurrentAttribute << 8 | character), count);
-}
-
 // The cell's character in the low byte, its attribute in the high byte; the
 // BIOS reads only at its cursor, which the next write puts back.
 std::uint16_t ReadCell(std::int16_t row, std::int16_t column)
 {
     const std::uint16_t position = PositionOf(row, column);
-    if ((position >> 8) < KeptRows)
-        return *KeptCell(position);
+    if (position < KeptBelow)
+        return KeptCells[RowStarts[row - 1] + column - 1];
     PlaceBiosCursor(position);
     return VideoReadCharAndAttribute(Page);
 }
 
 // count cells of byte in the current attribute from the cursor on, in one
-// call; the cursor stays.
+// call, and in the copy; the cursor stays. WriteText has the same steps
+// written out in its loop for the runs, which every screen goes through
+// a few hundred times: an 8088 takes some 25 clocks for a call and its
+// return, and wpp expands nothing.
 void WriteCells(std::uint8_t byte, std::uint16_t count)
 {
     PlaceBiosCursor(Cursor);
     VideoWriteCells(byte, CurrentAttribute, Page, count);
-    KeepCells(Cursor, byte, count);
+    if (Cursor < KeptBelow)
+        FillWords(KeptCell(Cursor), static_cast<std::uint16_t>(CurrentAttribute << 8 | byte), count);
 }
 
 // The teletype at the console's cursor, which then stands, with the BIOS's,
@@ -164,11 +165,11 @@ void Teletype(std::uint8_t byte)
         column = 0;
         break;
     case Tab:
-        KeptRows = 0;
+        KeptBelow = 0;
         break;
     default:
         // The teletype keeps the cell's attribute.
-        if (row < KeptRows) {
+        if (Cursor < KeptBelow) {
             std::uint16_t* cell = KeptCell(Cursor);
             *cell = static_cast<std::uint16_t>((*cell & 0xFF00) | byte);
         }
@@ -187,7 +188,7 @@ void FollowBiosCursor()
     const std::uint16_t foreseen = Cursor;
     AskBiosCursor();
     if (Cursor != foreseen)
-        KeptRows = 0;
+        KeptBelow = 0;
 }
 
 void ChangeCursorShape(std::uint16_t kept, std::uint16_t set)
@@ -235,12 +236,13 @@ void WriteText(const Text& text)
     const unsigned char* const end = next + text.length;
     while (next != end) {
         const std::uint8_t byte = *next++;
-        const std::uint8_t column = static_cast<std::uint8_t>(Cursor);
         // Printable bytes short of the last column and the last row go out
         // as cells, a run of equal ones at a time. The run ends at the first
         // other byte, the end of the text or the last column, whichever
         // comes first: each byte is looked at once.
-        if (byte >= Blank && (Cursor >> 8) < RowsWithoutEga - 1 && column < LastColumnIndex) {
+        const std::uint16_t cursor = Cursor;
+        const std::uint8_t column = static_cast<std::uint8_t>(cursor);
+        if (byte >= Blank && cursor < LastRunRows && column < LastColumnIndex) {
             const unsigned char* const first = next - 1;
             const unsigned char* stop = first + (LastColumnIndex - column);
             if (stop > end)
@@ -248,8 +250,16 @@ void WriteText(const Text& text)
             while (next != stop && *next == byte)
                 ++next;
             const std::uint16_t run = static_cast<std::uint16_t>(next - first);
-            WriteCells(byte, run);
-            Cursor = static_cast<std::uint16_t>(Cursor + run);
+            // WriteCells, written out.
+            if (BiosCursor != cursor) {
+                VideoSetCursorPosition(cursor, Page);
+                BiosCursor = cursor;
+            }
+            VideoWriteCells(byte, CurrentAttribute, Page, run);
+            if (cursor < KeptBelow)
+                FillWords(&KeptCells[RowStarts[cursor >> 8] + column],
+                          static_cast<std::uint16_t>(CurrentAttribute << 8 | byte), run);
+            Cursor = static_cast<std::uint16_t>(cursor + run);
         } else {
             // The teletype keeps the cell's old attribute, so the cell first
             // gets a blank in the current one.
@@ -283,8 +293,10 @@ void ClearScreen()
         PlaceBiosCursor(0);
         VideoWriteCells(Blank, CurrentAttribute, Page, static_cast<std::uint16_t>((lastRow + 1) * ScreenColumns));
     }
-    KeptRows = lastRow < CopyRows ? static_cast<std::uint16_t>(lastRow + 1) : CopyRows;
-    KeepCells(0, Blank, static_cast<std::uint16_t>(KeptRows * ScreenColumns));
+    const std::uint16_t rows = lastRow < CopyRows ? static_cast<std::uint16_t>(lastRow + 1) : CopyRows;
+    KeptBelow = static_cast<std::uint16_t>(rows << 8);
+    FillWords(KeptCells, static_cast<std::uint16_t>(CurrentAttribute << 8 | Blank),
+              static_cast<std::uint16_t>(RowStarts[rows - 1] + ScreenColumns));
 }
 
 std::int16_t CursorRow() { return static_cast<std::int16_t>((Cursor >> 8) + 1); }
