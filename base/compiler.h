@@ -37,6 +37,12 @@ void FillBytes(void* destination, unsigned char byte, std::uint16_t count);
 #pragma aux FillBytes = "push ds" "pop es" "rep stosb" \
     __parm [__di] [__al] [__cx] __modify [__cx __di __es]
 
+// Not 0 when each of count words (at least one) equals word: REPE SCASW,
+// then its zero flag (bit 6 of AH, as LAHF loads it).
+std::uint16_t WordsAllEqual(const std::uint16_t* words, std::uint16_t word, std::uint16_t count);
+#pragma aux WordsAllEqual = "push ds" "pop es" "repe scasw" "lahf" "and ax,4000h" \
+    __parm [__di] [__ax] [__cx] __value [__ax] __modify [__cx __di __es]
+
 void FillWords(std::uint16_t* destination, std::uint16_t word, std::uint16_t count);
 #pragma aux FillWords = "push ds" "pop es" "rep stosw" \
     __parm [__di] [__ax] [__cx] __modify [__cx __di __es]
@@ -60,7 +66,15 @@ inline void FillBytes(void* destination, unsigned char byte, std::uint16_t count
 {
     __builtin_memset(destination, byte, count);
 }
-// g++ has no builtin for it; its 16-bit build runs on a 386 or later.
+// g++ has no builtin for these; its 16-bit build runs on a 386 or later.
+inline std::uint16_t WordsAllEqual(const std::uint16_t* words, std::uint16_t word, std::uint16_t count)
+{
+    while (count-- != 0)
+        if (*words++ != word)
+            return 0;
+    return 1;
+}
+
 inline void FillWords(std::uint16_t* destination, std::uint16_t word, std::uint16_t count)
 {
     while (count-- != 0)

@@ -8,7 +8,8 @@
 // A BIOS call costs a fraction of a millisecond on an XT, so the console
 // makes few: it knows where its cursor is, since it has put it there, and
 // moves the BIOS's only when a write, a read of a cell or a wait for a key
-// needs it there; a run of equal bytes goes out as one cell write. Only the
+// needs it there; a run of equal bytes goes out as one cell write, and not
+// at all where the page already shows it. Only the
 // teletype, which may wrap, scroll or act on a control byte, leaves the
 // cursor where the BIOS must be asked. And it keeps a copy of the page as
 // it wrote it, from its first clear on, so that reading a cell back asks
@@ -250,16 +251,22 @@ void WriteText(const Text& text)
             while (next != stop && *next == byte)
                 ++next;
             const std::uint16_t run = static_cast<std::uint16_t>(next - first);
-            // WriteCells, written out.
+            Cursor = static_cast<std::uint16_t>(cursor + run);
+            // WriteCells, written out; and a run the copy says the page
+            // already shows is not written again (a question box drawn
+            // over the one before, a shadow over a shadow).
+            if (cursor < KeptBelow) {
+                const std::uint16_t cell = static_cast<std::uint16_t>(CurrentAttribute << 8 | byte);
+                std::uint16_t* const kept = &KeptCells[RowStarts[cursor >> 8] + column];
+                if (WordsAllEqual(kept, cell, run))
+                    continue;
+                FillWords(kept, cell, run);
+            }
             if (BiosCursor != cursor) {
                 VideoSetCursorPosition(cursor, Page);
                 BiosCursor = cursor;
             }
             VideoWriteCells(byte, CurrentAttribute, Page, run);
-            if (cursor < KeptBelow)
-                FillWords(&KeptCells[RowStarts[cursor >> 8] + column],
-                          static_cast<std::uint16_t>(CurrentAttribute << 8 | byte), run);
-            Cursor = static_cast<std::uint16_t>(cursor + run);
         } else {
             // The teletype keeps the cell's old attribute, so the cell first
             // gets a blank in the current one.
