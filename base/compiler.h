@@ -66,7 +66,22 @@ inline void FillBytes(void* destination, unsigned char byte, std::uint16_t count
 {
     __builtin_memset(destination, byte, count);
 }
-// g++ has no builtin for these; its 16-bit build runs on a 386 or later.
+// g++ has no builtin for these. In its 16-bit build they are the 8086's
+// string instructions, as for wpp (g++ -m16 -ffreestanding: a 32-bit
+// compiler for 16-bit code, whose string instructions take CX and DI);
+// the host build takes the loops.
+#if defined(__i386__) && __STDC_HOSTED__ == 0
+inline std::uint16_t WordsAllEqual(const std::uint16_t* words, std::uint16_t word, std::uint16_t count)
+{
+    bool equal;
+    asm volatile("repe scasw" : "+D"(words), "+c"(count), "=@ccz"(equal) : "a"(word) : "memory");
+    return equal;
+}
+inline void FillWords(std::uint16_t* destination, std::uint16_t word, std::uint16_t count)
+{
+    asm volatile("rep stosw" : "+D"(destination), "+c"(count) : "a"(word) : "memory");
+}
+#else
 inline std::uint16_t WordsAllEqual(const std::uint16_t* words, std::uint16_t word, std::uint16_t count)
 {
     while (count-- != 0)
@@ -74,12 +89,12 @@ inline std::uint16_t WordsAllEqual(const std::uint16_t* words, std::uint16_t wor
             return 0;
     return 1;
 }
-
 inline void FillWords(std::uint16_t* destination, std::uint16_t word, std::uint16_t count)
 {
     while (count-- != 0)
         *destination++ = word;
 }
+#endif
 
 #else
 #error "unknown compiler: say in base/compiler.h how it spells what differs"
