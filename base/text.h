@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "base/compiler.h"
+
 // No constructor, so that a text at module level costs no start-up code:
 // like every static object it is zeroed before the program runs (.bss),
 // hence empty. A text made inside a function is a LocalText. An enum rather
@@ -32,19 +34,33 @@ inline void Append(Text& text, unsigned char byte)
         text.bytes[text.length++] = byte;
 }
 
-inline void Append(Text& text, const Text& tail)
+// Every way of growing a text but the single byte goes through these two:
+// the capacity is checked once for the whole block, which is then moved
+// at once, as much of it as fits.
+inline void AppendBytes(Text& text, const void* source, std::uint16_t count)
 {
-    for (std::uint16_t i = 0; i < tail.length; ++i)
-        Append(text, tail.bytes[i]);
+    const std::uint16_t room = static_cast<std::uint16_t>(Text::Capacity - text.length);
+    if (count > room)
+        count = room;
+    CopyBytes(text.bytes + text.length, source, count);
+    text.length = static_cast<std::uint16_t>(text.length + count);
 }
+
+// count copies of one byte: blanks, a border's fill.
+inline void AppendRun(Text& text, unsigned char byte, std::uint16_t count)
+{
+    const std::uint16_t room = static_cast<std::uint16_t>(Text::Capacity - text.length);
+    if (count > room)
+        count = room;
+    FillBytes(text.bytes + text.length, byte, count);
+    text.length = static_cast<std::uint16_t>(text.length + count);
+}
+
+inline void Append(Text& text, const Text& tail) { AppendBytes(text, tail.bytes, tail.length); }
 
 // A literal is taken up to its terminating zero; use Append(text, byte) for
 // a text that must hold byte 0.
-inline void Append(Text& text, const char* literal)
-{
-    while (*literal != 0)
-        Append(text, static_cast<unsigned char>(*literal++));
-}
+inline void Append(Text& text, const char* literal) { AppendBytes(text, literal, LiteralLength(literal)); }
 
 inline void Assign(Text& text, const char* literal)
 {

@@ -47,8 +47,7 @@ void BuildBorder(Text& line, const unsigned char* group, FramePart left, std::in
 {
     Clear(line);
     Append(line, group[left]);
-    for (std::int16_t i = 0; i < width; ++i)
-        Append(line, group[left + 1]);
+    AppendRun(line, group[left + 1], static_cast<std::uint16_t>(width));
     Append(line, group[left + 2]);
 }
 

@@ -26,14 +26,18 @@ void PrintCentred(std::int16_t row, const Text& text)
 
 void PadToWidth(std::int16_t width, Text& text)
 {
-    // A text at capacity cannot grow; stop rather than loop for ever.
-    while (static_cast<std::int16_t>(text.length) < width && text.length + 2 <= Text::Capacity) {
-        for (std::uint16_t i = text.length; i > 0; --i)
-            text.bytes[i] = text.bytes[i - 1];
-        text.bytes[0] = ' ';
-        text.bytes[text.length + 1] = ' ';
-        text.length = static_cast<std::uint16_t>(text.length + 2);
-    }
+    // A blank on each side per step while the text is short of width, and
+    // only as long as both fit: all the steps at once, one block each.
+    if (static_cast<std::int16_t>(text.length) >= width)
+        return;
+    std::uint16_t side = static_cast<std::uint16_t>((width - text.length + 1) >> 1);
+    const std::uint16_t fits = static_cast<std::uint16_t>((Text::Capacity - text.length) >> 1);
+    if (side > fits)
+        side = fits;
+    CopyBytesUp(text.bytes + side, text.bytes, text.length);
+    FillBytes(text.bytes, ' ', side);
+    text.length = static_cast<std::uint16_t>(text.length + side);
+    AppendRun(text, ' ', side);
 }
 
 // The masked values are never negative, so the divisions by 8 and 16 are

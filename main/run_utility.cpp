@@ -75,8 +75,7 @@ bool AskYesNo()
 void AssignSpaces(Text& text, std::uint16_t count)
 {
     Clear(text);
-    for (std::uint16_t i = 0; i < count; ++i)
-        Append(text, static_cast<unsigned char>(' '));
+    AppendRun(text, ' ', count);
 }
 
 // " 1": the digit behind the place a sign would take.

@@ -8,10 +8,13 @@
 // A BIOS call costs a fraction of a millisecond on an XT, so the console
 // makes few: it knows where its cursor is, since it has put it there, and
 // moves the BIOS's only when a write, a read of a cell or a wait for a key
-// needs it there; a run of equal bytes goes out as one cell write. Only the
+// needs it there; a run of equal bytes goes out as one cell write, and not
+// at all where the page already shows it. Only the
 // teletype, which may wrap, scroll or act on a control byte, leaves the
-// cursor where the BIOS must be asked. Both DOS compilers build this file;
-// each has its own spelling of the services.
+// cursor where the BIOS must be asked. And it keeps a copy of the page as
+// it wrote it, from its first clear on, so that reading a cell back asks
+// the BIOS only where the copy cannot know the cell. Both DOS compilers
+// build this file; each has its own spelling of the services.
 #include "console/console.h"
 #include "console/monochrome_palette.h"
 #include "console/pc/console_pc.h"
@@ -29,6 +32,8 @@ namespace {
 
 const std::uint8_t Blank = 0x20;
 const std::uint8_t Bell = 0x07;
+const std::uint8_t Backspace = 0x08;
+const std::uint8_t Tab = 0x09;
 const std::uint8_t CarriageReturn = 0x0D;
 const std::uint8_t LineFeed = 0x0A;
 // In the shape word, start line high: its bit 0x20 hides the cursor; showing
@@ -51,6 +56,8 @@ const char NeedsKeyboard[] = "standard input is not the keyboard; for unattended
 // waits for the retrace while it scrolls, slower than writing every cell.
 const std::uint8_t MonochromeMode = 7;
 const std::uint16_t LastColumnIndex = ScreenColumns - 1;
+// Positions below this one are on the rows where runs of cells go.
+const std::uint16_t LastRunRows = (RowsWithoutEga - 1) << 8;
 
 std::uint8_t CurrentAttribute = 0x07;
 std::uint8_t Page;
@@ -60,6 +67,29 @@ std::uint16_t FoundCursorShape;
 // program's cursor, and where the BIOS's cursor really is.
 std::uint16_t Cursor;
 std::uint16_t BiosCursor;
+
+// The active page as this console wrote it, each cell as AH=08h reads it
+// (character low, attribute high), for every position below KeptBelow (a
+// row's worth is 100h): 0 until the first clear, which writes every cell
+// there, and again 0 once the
+// teletype has gone where the copy cannot follow (a scroll, whose new row
+// takes an attribute that BIOSes choose differently, or a TAB, which some
+// BIOSes expand into blanks). No cell is read before the clear has
+// written it, so the start-up need not zero the copy: it lies outside the
+// .bss (main/dos/crt0.*, com.ld), in the Open Watcom build made by the
+// start-up itself.
+const std::uint16_t CopyRows = 25;
+std::uint16_t KeptBelow;
+
+} // namespace
+
+#if defined(__WATCOMC__)
+extern "C" std::uint16_t KeptCells[CopyRows * ScreenColumns];
+#else
+__attribute__((section(".unzeroed"))) std::uint16_t KeptCells[CopyRows * ScreenColumns];
+#endif
+
+namespace {
 
 std::uint16_t PositionOf(std::int16_t row, std::int16_t column)
 {
@@ -77,12 +107,89 @@ void PlaceBiosCursor(std::uint16_t position)
 // After the teletype: it may have wrapped or scrolled.
 void AskBiosCursor() { Cursor = BiosCursor = VideoReadCursorPosition(Page); }
 
+// Where each row starts in the copy: an 8088 multiplies by 80 in over a
+// hundred clocks, and shifts by one bit at a time.
+const std::uint16_t RowStarts[CopyRows] = {
+    0, 80, 160, 240, 320, 400, 480, 560, 640, 720, 800, 880, 960,
+    1040, 1120, 1200, 1280, 1360, 1440, 1520, 1600, 1680, 1760, 1840, 1920,
+};
+
+std::uint16_t* KeptCell(std::uint16_t position)
+{
+    return &KeptCells[RowStarts[position >> 8] + (position & 0xFF)];
+}
+
 // The cell's character in the low byte, its attribute in the high byte; the
 // BIOS reads only at its cursor, which the next write puts back.
 std::uint16_t ReadCell(std::int16_t row, std::int16_t column)
 {
-    PlaceBiosCursor(PositionOf(row, column));
+    const std::uint16_t position = PositionOf(row, column);
+    if (position < KeptBelow)
+        return KeptCells[RowStarts[row - 1] + column - 1];
+    PlaceBiosCursor(position);
     return VideoReadCharAndAttribute(Page);
+}
+
+// count cells of byte in the current attribute from the cursor on, in one
+// call, and in the copy; the cursor stays. WriteText has the same steps
+// written out in its loop for the runs, which every screen goes through
+// a few hundred times: an 8088 takes some 25 clocks for a call and its
+// return, and wpp expands nothing.
+void WriteCells(std::uint8_t byte, std::uint16_t count)
+{
+    PlaceBiosCursor(Cursor);
+    VideoWriteCells(byte, CurrentAttribute, Page, count);
+    if (Cursor < KeptBelow)
+        FillWords(KeptCell(Cursor), static_cast<std::uint16_t>(CurrentAttribute << 8 | byte), count);
+}
+
+// The teletype at the console's cursor, which then stands, with the BIOS's,
+// where an IBM PC BIOS leaves it, the copy following the cell written.
+// Whether the BIOS did so shows when it is asked (FollowBiosCursor).
+void Teletype(std::uint8_t byte)
+{
+    PlaceBiosCursor(Cursor);
+    VideoTeletype(byte, Page);
+    std::uint8_t row = static_cast<std::uint8_t>(Cursor >> 8);
+    std::uint8_t column = static_cast<std::uint8_t>(Cursor);
+    switch (byte) {
+    case Bell:
+        return;
+    case Backspace:
+        if (column != 0)
+            --column;
+        break;
+    case LineFeed:
+        ++row;
+        break;
+    case CarriageReturn:
+        column = 0;
+        break;
+    case Tab:
+        KeptBelow = 0;
+        break;
+    default:
+        // The teletype keeps the cell's attribute.
+        if (Cursor < KeptBelow) {
+            std::uint16_t* cell = KeptCell(Cursor);
+            *cell = static_cast<std::uint16_t>((*cell & 0xFF00) | byte);
+        }
+        if (++column == ScreenColumns) {
+            column = 0;
+            ++row;
+        }
+    }
+    Cursor = BiosCursor = static_cast<std::uint16_t>(row << 8 | column);
+}
+
+// After the teletype: where it really went. Anywhere else than foreseen, it
+// scrolled (the cursor stays on the last row), and the copy is no more.
+void FollowBiosCursor()
+{
+    const std::uint16_t foreseen = Cursor;
+    AskBiosCursor();
+    if (Cursor != foreseen)
+        KeptBelow = 0;
 }
 
 void ChangeCursorShape(std::uint16_t kept, std::uint16_t set)
@@ -126,40 +233,57 @@ void MoveCursor(std::int16_t row, std::int16_t column) { Cursor = PositionOf(row
 
 void WriteText(const Text& text)
 {
-    for (std::uint16_t i = 0; i < text.length;) {
-        PlaceBiosCursor(Cursor);
-        const std::uint8_t byte = text.bytes[i];
+    const unsigned char* next = text.bytes;
+    const unsigned char* const end = next + text.length;
+    while (next != end) {
+        const std::uint8_t byte = *next++;
         // Printable bytes short of the last column and the last row go out
-        // as cells, a run of equal ones at a time.
-        const std::uint16_t room = byte >= Blank && (Cursor >> 8) < RowsWithoutEga - 1
-                                       ? static_cast<std::uint16_t>(LastColumnIndex - (Cursor & 0xFF))
-                                       : 0;
-        std::uint16_t run = 0;
-        while (run < room && i + run < text.length && text.bytes[i + run] == byte)
-            ++run;
-        if (run != 0) {
+        // as cells, a run of equal ones at a time. The run ends at the first
+        // other byte, the end of the text or the last column, whichever
+        // comes first: each byte is looked at once.
+        const std::uint16_t cursor = Cursor;
+        const std::uint8_t column = static_cast<std::uint8_t>(cursor);
+        if (byte >= Blank && cursor < LastRunRows && column < LastColumnIndex) {
+            const unsigned char* const first = next - 1;
+            const unsigned char* stop = first + (LastColumnIndex - column);
+            if (stop > end)
+                stop = end;
+            while (next != stop && *next == byte)
+                ++next;
+            const std::uint16_t run = static_cast<std::uint16_t>(next - first);
+            Cursor = static_cast<std::uint16_t>(cursor + run);
+            // WriteCells, written out; and a run the copy says the page
+            // already shows is not written again (a question box drawn
+            // over the one before, a shadow over a shadow).
+            if (cursor < KeptBelow) {
+                const std::uint16_t cell = static_cast<std::uint16_t>(CurrentAttribute << 8 | byte);
+                std::uint16_t* const kept = &KeptCells[RowStarts[cursor >> 8] + column];
+                if (WordsAllEqual(kept, cell, run))
+                    continue;
+                FillWords(kept, cell, run);
+            }
+            if (BiosCursor != cursor) {
+                VideoSetCursorPosition(cursor, Page);
+                BiosCursor = cursor;
+            }
             VideoWriteCells(byte, CurrentAttribute, Page, run);
-            Cursor = static_cast<std::uint16_t>(Cursor + run);
         } else {
             // The teletype keeps the cell's old attribute, so the cell first
             // gets a blank in the current one.
             if (byte >= Blank)
-                VideoWriteCells(Blank, CurrentAttribute, Page, 1);
-            VideoTeletype(byte, Page);
-            AskBiosCursor();
-            run = 1;
+                WriteCells(Blank, 1);
+            Teletype(byte);
+            FollowBiosCursor();
         }
-        i = static_cast<std::uint16_t>(i + run);
     }
 }
 
 void WriteLine(const Text& text)
 {
     WriteText(text);
-    PlaceBiosCursor(Cursor);
-    VideoTeletype(CarriageReturn, Page);
-    VideoTeletype(LineFeed, Page);
-    AskBiosCursor();
+    Teletype(CarriageReturn);
+    Teletype(LineFeed);
+    FollowBiosCursor();
 }
 
 void ClearScreen()
@@ -176,6 +300,10 @@ void ClearScreen()
         PlaceBiosCursor(0);
         VideoWriteCells(Blank, CurrentAttribute, Page, static_cast<std::uint16_t>((lastRow + 1) * ScreenColumns));
     }
+    const std::uint16_t rows = lastRow < CopyRows ? static_cast<std::uint16_t>(lastRow + 1) : CopyRows;
+    KeptBelow = static_cast<std::uint16_t>(rows << 8);
+    FillWords(KeptCells, static_cast<std::uint16_t>(CurrentAttribute << 8 | Blank),
+              static_cast<std::uint16_t>(RowStarts[rows - 1] + ScreenColumns));
 }
 
 std::int16_t CursorRow() { return static_cast<std::int16_t>((Cursor >> 8) + 1); }

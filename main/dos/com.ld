@@ -25,10 +25,14 @@ SECTIONS
         __init_array_end = .;
     }
     .bss (NOLOAD) : {
+        . = ALIGN(2);
         __bss_start = .;
         *(.bss .bss.*)
         *(COMMON)
         __bss_end = .;
+        /* Data that is written before it is read, which the start-up
+           code therefore leaves as DOS gave it. */
+        *(.unzeroed)
         /* The program's own stack, above its zeroed data: the start-up
            code puts SP at its top once it knows the block DOS gave holds
            it all. */
@@ -37,6 +41,7 @@ SECTIONS
         __program_end = .;
     }
     __program_paragraphs = (__program_end + 15) / 16;
+    __bss_words = (__bss_end - __bss_start + 1) / 2;
     /DISCARD/ : {
         *(.eh_frame*)
         *(.comment)

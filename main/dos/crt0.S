@@ -21,11 +21,12 @@ _start:
 	// half DOS leaves undefined.
 1:	movl	$__program_end, %esp
 	cld
+	// A word at a time, the odd byte at the end included; what follows
+	// .bss (the unzeroed data, the stack) is written before it is read.
 	movw	$__bss_start, %di
-	movw	$__bss_end, %cx
-	subw	%di, %cx
-	xorb	%al, %al
-	rep stosb
+	movw	$__bss_words, %cx
+	xorw	%ax, %ax
+	rep stosw
 	// Function 25h: INT 23h, the break DOS reports, to our handler; DOS
 	// puts the previous handler back from the PSP when the program ends.
 	movw	$0x2523, %ax

@@ -4,7 +4,8 @@
 ; and data, so that every offset the compiler writes is an offset in that
 ; one segment. The segments are named here in the order they are laid out:
 ; code, constants, data, then .bss, which the file leaves out and this code
-; zeroes, and the program's own stack. No static constructor is run: the
+; zeroes, the data that needs no zeroing since it is written before it is
+; read (UNZEROED), and the program's own stack. No static constructor is run: the
 ; program has none, and the link fails should a module ask for one
 ; (cmake/no-static-constructors.cmake).
 ;
@@ -13,7 +14,7 @@
 ; .COM less than 64 KB and still start it with SP at FFFE, past its block.
         .8086
 
-DGROUP  group _TEXT, CONST, CONST2, _DATA, _BSS, BSSEND
+DGROUP  group _TEXT, CONST, CONST2, _DATA, _BSS, UNZEROED, BSSEND
 
 ; The data in the file is byte-aligned, as wpp packs it (-zp=1), so that no
 ; padding falls between the segments.
@@ -27,14 +28,24 @@ CONST2  ends
 _DATA   segment byte public 'DATA'
 _DATA   ends
 _BSS    segment word public 'BSS'
-BssStart label byte
+        public  _BssStart, _BssLimit
+_BssStart label byte
+BssStart  equ   _BssStart
         public  _DosBreakSeen
 _DosBreakSeen db ?
 _BSS    ends
-; The stack follows the zeroed data, which ends at BssLimit; it needs no
-; zeroing of its own.
+; The zeroed data ends at BssLimit. Neither what follows nor the stack is
+; zeroed: nothing reads a byte of either before writing it. What follows is
+; the PC console's copy of the page (console/pc/console_pc.cpp), 25 rows of
+; 80 cells of a word: made here, since wpp would store a variable of a
+; segment of its own in the file, zeros and all.
+UNZEROED segment word public 'BSS'
+_BssLimit label byte
+BssLimit  equ   _BssLimit
+        public  _KeptCells
+_KeptCells dw   25 * 80 dup (?)
+UNZEROED ends
 BSSEND  segment word public 'BSS'
-BssLimit  label byte
         db      2048 dup (?)
         public  ProgramEnd
 ProgramEnd label word
@@ -60,11 +71,14 @@ start:
 Enough:
         mov     sp, offset DGROUP:ProgramEnd
         cld
+        ; A word at a time, the odd byte at the end included: an 8088
+        ; stores a word in fewer clocks than two bytes.
         mov     di, offset DGROUP:BssStart
-        mov     cx, offset DGROUP:BssLimit
+        mov     cx, offset DGROUP:BssLimit + 1
         sub     cx, di
-        xor     al, al
-        rep     stosb
+        shr     cx, 1
+        xor     ax, ax
+        rep     stosw
         ; Function 25h: INT 23h, the break DOS reports, to our handler; DOS
         ; puts the previous handler back from the PSP when the program ends.
         mov     ax, 2523h

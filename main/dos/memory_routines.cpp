@@ -1,5 +1,5 @@
 // The memory routines that the compiler calls by name even in freestanding
-// code (structure copies and zeroing). String instructions, so that the
+// code (structure copies and zeroing, and base/compiler.h's block moves). String instructions, so that the
 // compiler cannot turn a loop here back into a call to the same routine;
 // they rely on ES = DS and a clear direction flag, as the start-up leaves them.
 #include <cstddef>
@@ -21,6 +21,14 @@ void* memmove(void* destination, const void* source, std::size_t count)
     const char* s = static_cast<const char*>(source) + count - 1;
     asm volatile("std\n\trep movsb\n\tcld" : "+D"(d), "+S"(s), "+c"(count) : : "memory");
     return destination;
+}
+
+std::size_t strlen(const char* text)
+{
+    std::size_t count = static_cast<std::size_t>(-1);
+    const char* t = text;
+    asm volatile("repne scasb" : "+D"(t), "+c"(count) : "a"(0) : "memory");
+    return ~count - 1;
 }
 
 void* memset(void* destination, int value, std::size_t count)

@@ -318,6 +318,33 @@ def parse_call_log(data):
             "segment_starts": starts, "segments": [log[a:b] for a, b in zip(bounds, bounds[1:])]}
 
 
+# tests/dos/harness/trace_log.h: the child's instructions, counted.
+TRACE_HEADER = "<4sHHB"
+TRACE_HEADER_SIZE = struct.calcsize(TRACE_HEADER)
+
+
+def parse_trace(data):
+    """[{"instructions", "before_last_call", "histogram": {offset: times
+    the trap came back there}, "beyond": those past the limit}] for each
+    segment of keys, and whether a histogram word wrapped, as
+    {"segments": [...], "overflow": bool}."""
+    if len(data) < TRACE_HEADER_SIZE or data[:4] != b"CTT1":
+        raise RunError("TRACE.BIN is not a trace")
+    _, segments, limit, overflow = struct.unpack_from(TRACE_HEADER, data)
+    counts_end = TRACE_HEADER_SIZE + 8 * segments
+    words = limit + 1
+    if len(data) != counts_end + 2 * words * segments:
+        raise RunError(f"TRACE.BIN: {len(data)} bytes for {segments} segments")
+    result = []
+    for i in range(segments):
+        instructions, before_last_call = struct.unpack_from("<II", data, TRACE_HEADER_SIZE + 8 * i)
+        histogram = struct.unpack_from(f"<{words}H", data, counts_end + 2 * words * i)
+        result.append({"instructions": instructions, "before_last_call": before_last_call,
+                       "histogram": {offset: n for offset, n in enumerate(histogram[:limit]) if n},
+                       "beyond": histogram[limit]})
+    return {"segments": result, "overflow": bool(overflow)}
+
+
 def format_screen(screen):
     out = ["screen:\n"]
     for r in range(ROWS):
@@ -518,13 +545,14 @@ def dosbox_dump(options, job, machine, files=None, serial=None):
     error as "stdout" and "stderr", whatever the run came to."""
     copies = {"COMTAB.COM": options.program, "HARNESS.COM": os.path.join(options.dos_dir, "HARNESS.COM")}
     found, status, log = dosbox_run(options, "HARNESS.COM", copies, {"JOB.TXT": job.encode(), **(files or {})},
-                                    ("DUMP.BIN", "CALLS.BIN", "OUT.TXT", "ERR.TXT"), machine, serial)
+                                    ("DUMP.BIN", "CALLS.BIN", "OUT.TXT", "ERR.TXT", "TRACE.BIN"), machine, serial)
     if "is not a valid value" in log:
         raise RunError("DOSBox refused the configuration:\n" + log)
     if found["DUMP.BIN"] is None:
         raise RunError(f"no DUMP.BIN (DOSBox exit status {status}):\n{log}")
     dump = parse_dump(found["DUMP.BIN"])
     dump["video_calls"] = parse_call_log(found["CALLS.BIN"])
+    dump["trace"] = parse_trace(found["TRACE.BIN"]) if found["TRACE.BIN"] is not None else None
     dump["stdout"] = found["OUT.TXT"]
     dump["stderr"] = found["ERR.TXT"]
     return dump
@@ -669,6 +697,10 @@ class TextPages:
         self.rows, self.active = rows, page
         self.cells = [[None] * (rows * COLUMNS) for _ in range(self.PAGES)]
         self.cursors = [None] * self.PAGES   # (row, column) once known
+        # Whether every cell of the page was written by the log since its
+        # last whole-page clear, with no teletype scroll since: then the
+        # program's own copy knows every cell, and needs no AH=08h.
+        self.cleared = [False] * self.PAGES
 
     def cursor(self, page):
         if self.cursors[page] is None:
@@ -715,6 +747,7 @@ class TextPages:
             if below is None:
                 raise RunError("the log's teletype scrolls in a line from a cell no call wrote")
             self.scroll_up(page, 0, 0, self.rows - 1, COLUMNS - 1, 1, below[1])
+            self.cleared[page] = False
             row -= 1
         self.cursors[page] = (row, column)
 
@@ -729,10 +762,13 @@ class TextPages:
             self.active = al % self.PAGES
         elif function == 0x06:
             self.scroll_up(self.active, cx >> 8, cx & 0xFF, dx >> 8, dx & 0xFF, al, bh)
+            self.cleared[self.active] = al == 0 and cx == 0 and dx >> 8 >= self.rows - 1 and dx & 0xFF >= COLUMNS - 1
         elif function in (0x09, 0x0A):
             row, column = self.cursor(page)
             cells = self.cells[page]
             start = row * COLUMNS + column
+            if function == 0x09 and start == 0 and cx >= len(cells):
+                self.cleared[page] = True
             for i in range(start, min(start + cx, len(cells))):
                 attribute = bl if function == 0x09 else (cells[i] or (None, None))[1]
                 if attribute is None:
@@ -776,15 +812,20 @@ TELETYPE_ROW, TELETYPE_COLUMN = 24, 79
 LONGEST_RUN = 79
 
 
-def slow_call_problem(call, pages, monochrome):
+def slow_call_problem(call, pages, monochrome, reads_allowed=False):
     """A call that draws what the console draws by a cheaper one on an XT: a
     printable byte through the teletype (AH=0Eh) where a run of cells could
     take it, a window scroll (AH=06h) where the clear writes cells (every
     mode but 7, whose BIOS does not wait for the retrace), and the cell
-    write of a whole screen in mode 7, where the scroll clears faster. The
+    write of a whole screen in mode 7, where the scroll clears faster; or
+    one it need not make at all: a cell read (AH=08h) on a page that the
+    log cleared whole and never scrolled, which the console's own copy
+    answers (unless reads_allowed, for a run that reads cells itself). The
     screen comes out the same either way; only the call log shows it."""
     ax, _, cx, _ = call
     function, character = ax >> 8, ax & 0xFF
+    if function == 0x08 and not reads_allowed and pages.cleared[pages.active]:
+        return "a cell read through the BIOS of a page the console cleared and never scrolled: its copy knows it"
     if function == 0x0E and character >= 0x20:
         row, column = pages.cursor(pages.active)
         if row < TELETYPE_ROW and column < TELETYPE_COLUMN:
@@ -796,7 +837,7 @@ def slow_call_problem(call, pages, monochrome):
     return ""
 
 
-def call_log_problems(dump, keys, wait_screen=None):
+def call_log_problems(dump, keys, wait_screen=None, reads_allowed=False):
     """What shows the call log wrong: no calls, an overflow; bells that are
     not the dump's; a segment other than one for each key the child took at
     a wait and one more (the first screen, and after each key what it
@@ -833,7 +874,7 @@ def call_log_problems(dump, keys, wait_screen=None):
     bells = 0
     for number, segment in enumerate(log["segments"]):
         for call in segment:
-            slow = slow_call_problem(call, pages, monochrome)
+            slow = slow_call_problem(call, pages, monochrome, reads_allowed)
             if slow:
                 return [f"the call log's call {call[0]:04X} {call[1]:04X} {call[2]:04X} {call[3]:04X}: {slow}"]
             pages.call(*call)
@@ -1075,6 +1116,9 @@ class StartState:
             elif word == "memory":
                 self.memory = block_size(rest, options)
                 self.job_items.append(f"memory {self.memory}")
+            elif word == "litter":
+                # From the end of the file, where the program's .bss starts.
+                self.job_items.append(f"litter {0x100 + os.path.getsize(options.program):X}")
             elif word in JOB_ITEMS:
                 self.job_items.append(f"{word} {rest}".strip())
                 self.asked[word] = rest
@@ -1511,6 +1555,8 @@ def run_probe_lines(options):
 
 # CONCHECK.COM's exit statuses (tests/dos/concheck/concheck_main.cpp).
 CONCHECK_STATUSES = {1: "SCRIPT.TXT could not be read whole", 2: "a line of SCRIPT.TXT is not an operation",
+                     3: "a cell read differs from the BIOS's own read of the cell",
+                     4: "a byte of .bss was not zeroed by the start-up",
                      255: "StartConsole refused the console"}
 # What a case's line may set up before the script: the job's page and mode
 # items, and the DOSBox machine.
@@ -1624,7 +1670,11 @@ def run_edge_case(options, case, machine):
     started = time.monotonic()
     try:
         script = case.script()
+        # Started by the harness, with the block past the file littered:
+        # the start-up must zero .bss, and the console rely on nothing else
+        # being zero.
         items = [f"{item} {case.items[item]}" for item in ("mode", "page") if item in case.items]
+        items += ["sp top", f"litter {0x100 + os.path.getsize(options.program):X}"]
         dump = dosbox_dump(options, job_text(HOST_TABLE, [], COMMAND_IDLE_LIMIT, None, items), machine,
                            {"SCRIPT.TXT": script})
         if dump["outcome"] != 0:
@@ -1646,7 +1696,9 @@ def run_edge_case(options, case, machine):
         # Drawing on another page than the active one would go unseen.
         if dump["before"]["page"] != 0 and dump["before"]["page_zero_sum"] != dump["after"]["page_zero_sum"]:
             problems.append("text page 0 was written, with another page active")
-        problems += call_log_problems(dump, [])
+        # CONCHECK.COM reads every cell the script reads again through the
+        # BIOS itself.
+        problems += call_log_problems(dump, [], reads_allowed=True)
         problems += edge_shape_problems(case, dump) + edge_call_count_problems(case, dump)
         # edge_setup_problems has held the mode found to the one asked for.
         expected = host_script_run(options, script, dump["before"]["mode"] & 0x7F)

@@ -153,7 +153,7 @@ bool Place(Line& line, std::int16_t& row, std::int16_t& column)
 
 // One line's operation; false when the line is not one. An empty line is
 // none, which counts as true.
-bool Perform(Line& line, Kept& kept, bool perform)
+bool Perform(Line& line, Kept& kept, bool perform, CellReadCheck check)
 {
     const Word operation = NextWord(line);
     if (IsEmpty(operation))
@@ -195,8 +195,11 @@ bool Perform(Line& line, Kept& kept, bool perform)
         if (!Place(line, row, column))
             return false;
         std::int16_t value = 0;
+        const bool attribute = Is(operation, "attr");
         if (perform)
-            value = Is(operation, "char") ? ReadCellChar(row, column) : ReadCellAttribute(row, column);
+            value = attribute ? ReadCellAttribute(row, column) : ReadCellChar(row, column);
+        if (perform && check)
+            check(row, column, attribute, value);
         if (!Keep(kept, value, perform))
             return false;
     } else if (Is(operation, "row") || Is(operation, "column")) {
@@ -222,7 +225,7 @@ bool Perform(Line& line, Kept& kept, bool perform)
 
 } // namespace
 
-std::uint16_t RunConsoleScript(const char* text, std::uint16_t length, bool perform)
+std::uint16_t RunConsoleScript(const char* text, std::uint16_t length, bool perform, CellReadCheck check)
 {
     const char* const end = text + length;
     Kept kept;
@@ -246,7 +249,7 @@ std::uint16_t RunConsoleScript(const char* text, std::uint16_t length, bool perf
         if (!cleared && !Is(operation, "clear"))
             return number;
         cleared = true;
-        if (!Perform(line, kept, perform))
+        if (!Perform(line, kept, perform, check))
             return number;
     }
     return cleared ? 0 : 1;

@@ -30,8 +30,13 @@
 
 #include <cstdint>
 
+// Told of each char and attr read, with the cell and the value the console
+// gave: the DOS driver holds it to the BIOS's own read of the cell.
+typedef void (*CellReadCheck)(std::int16_t row, std::int16_t column, bool attribute, std::int16_t value);
+
 // With perform false, only reads the script. Gives 0 when every line is an
 // operation as above (and, with perform, has been performed in order), else
 // the number of the first line that is not, counted from 1; a script
-// without lines, or whose first operation is not clear, gives 1.
-std::uint16_t RunConsoleScript(const char* text, std::uint16_t length, bool perform);
+// without lines, or whose first operation is not clear, gives 1. check,
+// when not null, is called after each cell read performed.
+std::uint16_t RunConsoleScript(const char* text, std::uint16_t length, bool perform, CellReadCheck check = 0);

@@ -49,6 +49,28 @@ TEST(PadToWidth, StopsAtTheTextCapacity)
     EXPECT_LE(text.length, Text::Capacity);
 }
 
+// The padding as a blank each side at a time, for as long as the text is
+// short of width and both blanks fit: what the block form must give for
+// every width and length, at the capacity and across it.
+TEST(PadToWidth, KeepsTheBlankAtATimeRuleForEveryWidthAndLength)
+{
+    for (int length = 0; length <= Text::Capacity; ++length)
+        for (int width = -2; width <= 258; ++width) {
+            Text text = Repeat('x', length);
+            Text expected = text;
+            while (static_cast<int>(expected.length) < width && expected.length + 2 <= Text::Capacity) {
+                LocalText wider;
+                Append(wider, static_cast<unsigned char>(' '));
+                Append(wider, expected);
+                Append(wider, static_cast<unsigned char>(' '));
+                expected = wider;
+            }
+            PadToWidth(static_cast<std::int16_t>(width), text);
+            ASSERT_EQ(text.length, expected.length) << "width " << width << ", " << length << " bytes";
+            ASSERT_TRUE(text == expected) << "width " << width << ", " << length << " bytes";
+        }
+}
+
 TEST(PrintCentred, PlacesThePaddedSurveyTitle)
 {
     ResetScreen(EmulatedScreen);

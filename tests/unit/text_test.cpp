@@ -1,6 +1,10 @@
 // The fixed-capacity text: appends, the cut at capacity, raw bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "base/text.h"
 
 TEST(Text, GrowsByAppendAndComparesByBytes)
@@ -31,4 +35,110 @@ TEST(Text, IsCutAtItsCapacity)
     EXPECT_EQ(text.bytes[Text::Capacity - 1], 'a' + (Text::Capacity - 1) % 26);
     Append(text, MakeText("more"));
     EXPECT_EQ(text.length, Text::Capacity);
+}
+
+// The block forms against the rule they must keep: byte by byte, each byte
+// taken while the text is short of its capacity, the rest cut. Every start
+// length around the capacity, every tail length from 0 to 256.
+namespace {
+
+const int StartLengths[] = {0, 1, 2, 127, 200, 253, 254, 255};
+
+Text Filled(int length)
+{
+    LocalText text;
+    for (int i = 0; i < length; ++i)
+        text.bytes[i] = static_cast<unsigned char>('a' + i % 26);
+    text.length = static_cast<std::uint16_t>(length);
+    return text;
+}
+
+// The bytes of a tail: none of them 0, so that a literal holds them all.
+std::vector<unsigned char> Tail(int length)
+{
+    std::vector<unsigned char> tail;
+    for (int i = 0; i < length; ++i)
+        tail.push_back(static_cast<unsigned char>(0x80 + i % 127 + 1));
+    return tail;
+}
+
+Text ByteByByte(Text text, const std::vector<unsigned char>& tail)
+{
+    for (unsigned char byte : tail)
+        if (text.length < Text::Capacity)
+            text.bytes[text.length++] = byte;
+    return text;
+}
+
+void ExpectSame(const Text& got, const Text& expected, const char* form, int start, int tail)
+{
+    ASSERT_EQ(got.length, expected.length) << form << ": start " << start << ", tail " << tail;
+    EXPECT_TRUE(got == expected) << form << ": start " << start << ", tail " << tail;
+}
+
+} // namespace
+
+TEST(TextBlocks, AppendBytesKeepsTheByteByByteRule)
+{
+    for (int start : StartLengths)
+        for (int length = 0; length <= 256; ++length) {
+            const std::vector<unsigned char> tail = Tail(length);
+            unsigned char source[257] = {};
+            std::copy(tail.begin(), tail.end(), source);
+            Text text = Filled(start);
+            AppendBytes(text, source, static_cast<std::uint16_t>(length));
+            ExpectSame(text, ByteByByte(Filled(start), tail), "AppendBytes", start, length);
+        }
+}
+
+TEST(TextBlocks, AppendOfALiteralKeepsTheByteByByteRule)
+{
+    for (int start : StartLengths)
+        for (int length = 0; length <= 256; ++length) {
+            const std::vector<unsigned char> tail = Tail(length);
+            std::string literal(tail.begin(), tail.end());
+            Text text = Filled(start);
+            Append(text, literal.c_str());
+            ExpectSame(text, ByteByByte(Filled(start), tail), "Append(literal)", start, length);
+            if (start == 0) {
+                ExpectSame(MakeText(literal.c_str()), ByteByByte(Filled(0), tail), "MakeText", start, length);
+                Text assigned = Filled(100);
+                Assign(assigned, literal.c_str());
+                ExpectSame(assigned, ByteByByte(Filled(0), tail), "Assign", start, length);
+            }
+        }
+}
+
+TEST(TextBlocks, AppendOfATextKeepsTheByteByByteRule)
+{
+    for (int start : StartLengths)
+        for (int length = 0; length <= Text::Capacity; ++length) {
+            const std::vector<unsigned char> tail = Tail(length);
+            Text tailText = ByteByByte(Filled(0), tail);
+            Text text = Filled(start);
+            Append(text, tailText);
+            ExpectSame(text, ByteByByte(Filled(start), tail), "Append(text)", start, length);
+        }
+}
+
+TEST(TextBlocks, AppendingATextToItselfDoublesWhatFits)
+{
+    for (int start : StartLengths) {
+        Text text = Filled(start);
+        Append(text, text);
+        const Text original = Filled(start);
+        ExpectSame(text, ByteByByte(original, std::vector<unsigned char>(original.bytes, original.bytes + start)),
+                   "Append(text, itself)", start, start);
+    }
+}
+
+TEST(TextBlocks, AppendRunKeepsTheByteByByteRule)
+{
+    for (int start : StartLengths)
+        for (int length = 0; length <= 256; ++length) {
+            Text text = Filled(start);
+            AppendRun(text, 0xCD, static_cast<std::uint16_t>(length));
+            ExpectSame(text, ByteByByte(Filled(start), std::vector<unsigned char>(length, 0xCD)), "AppendRun",
+                       start, length);
+        }
 }

@@ -22,6 +22,7 @@
 #include "tests/dos/harness/job.h"
 #include "tests/dos/harness/machine_state.h"
 #include "tests/dos/harness/owner.h"
+#include "tests/dos/harness/trace_log.h"
 #include "tests/dos/harness/video_state.h"
 
 extern "C" int HarnessMain();
@@ -31,16 +32,19 @@ namespace {
 constexpr std::uint8_t DosVector = 0x21;
 constexpr std::uint8_t VideoVector = 0x10;
 constexpr std::uint8_t BreakVector = 0x23;
+constexpr std::uint8_t StepVector = 0x01;
 constexpr std::uint16_t JobCapacity = 4096;
 constexpr std::uint16_t FirstFcb = 0x5C;    // in our PSP
 constexpr std::uint16_t SecondFcb = 0x6C;
 constexpr std::uint16_t PrefixTop = 0x02;          // in a prefix: the paragraph past its block
 constexpr std::uint16_t PrefixTerminate = 0x0A;    // where DOS goes once it has ended
 constexpr std::uint8_t CtrlCEnd = 1;   // INT 21h AH=4Dh: ended by a break
+constexpr std::uint8_t LitterHigh = 0xA7;   // the high byte of the litter's words
 
 const char JobPath[] = "JOB.TXT";
 const char DumpPath[] = "DUMP.BIN";
 const char CallLogPath[] = "CALLS.BIN";
+const char TracePath[] = "TRACE.BIN";
 const char ChildPath[] = "COMTAB.COM";
 const char NulPath[] = "NUL";
 const char InputPath[] = "IN.TXT";
@@ -144,6 +148,17 @@ std::uint16_t StartStackPointer(const Job& job, std::uint32_t blockBytes)
     return static_cast<std::uint16_t>(blockBytes - 2);
 }
 
+// The child's segment from offset from on, to the end of its block or of
+// the segment, in a pattern none of whose words is 0.
+void LitterBlock(std::uint16_t prefix, std::uint16_t from, std::uint32_t blockBytes)
+{
+    const std::uint32_t end = blockBytes < 0x10000 ? blockBytes : 0x10000;
+    const std::uint16_t first = static_cast<std::uint16_t>((from + 15u) >> 4);
+    if (first < end >> 4)
+        Far::FillRegion(static_cast<std::uint16_t>(prefix + first), static_cast<std::uint16_t>((end >> 4) - first),
+                        LitterHigh);
+}
+
 // EXEC AL=01, then the start as the job says: the marker filled only now,
 // so that it shows the child's own writes and not the loader's, and the
 // zero word that DOS pushes for a .COM (its RET goes to the prefix's INT
@@ -166,8 +181,14 @@ std::uint16_t LoadAndStart(const Job& job, ExecParameters& parameters, const Chi
     Far::PokeWord(prefix, PrefixTerminate + 2, Dos::CodeSegment());
     if (job.memory != 0)
         ChildMemory::FillMarker(memory);
+    if (job.litterFrom != 0)
+        LitterBlock(prefix, job.litterFrom, blockBytes);
     if (stackPointer + 2u <= blockBytes)
         Far::PokeWord(prefix, stackPointer, 0);
+    if (job.trace && TraceLog::Block != 0) {
+        HookTraceCode = prefix;
+        HookTrace = 1;
+    }
     Result.startStackPointer = stackPointer;
     const ChildEntry entry{prefix, stackPointer, parameters.entrySegment, parameters.entryOffset};
     StartChild(&entry);
@@ -198,9 +219,13 @@ std::uint16_t RunWithHooks(const Job& job, ExecParameters& parameters, const Chi
     Dos::SetVector(VideoVector, FarPointer(VideoHook));
     Dos::SetVector(BreakVector, FarPointer(BreakHandler));
     Dos::SetVector(DosVector, FarPointer(DosHook));
+    const std::uint32_t oldStepVector = Dos::GetVector(StepVector);
+    if (job.trace)
+        Dos::SetVector(StepVector, FarPointer(TraceHook));
     const std::uint16_t error = job.start == ChildStart::ByDos
                                     ? ExecChild(ChildPath, &parameters, ExecFunction::LoadAndRun)
                                     : LoadAndStart(job, parameters, memory);
+    Dos::SetVector(StepVector, oldStepVector);
     Dos::SetVector(DosVector, OldDosVector);
     Dos::SetVector(BreakVector, oldBreakVector);
     Dos::SetVector(VideoVector, OldVideoVector);
@@ -268,6 +293,8 @@ int HarnessMain()
             WriteTableByte(i, job.table[i]);
         HookIdleLimit = job.idleLimit;
         HookBreakAtWrite = job.breakAtWrite ? 1 : 0;
+        if (job.trace)
+            TraceLog::SetUp();
         VideoStart::SetUp(job);
         VideoStart::Fill();
         Result.before = VideoStart::Read();
@@ -296,6 +323,8 @@ int HarnessMain()
     Result.endCallFlags = HookEndFlags;
     const bool dumped = WriteDump();
     const bool logged = CallLog::Write(CallLogPath);
+    const bool traced = TraceLog::Block == 0 || TraceLog::Write(TracePath);
+    TraceLog::Release();
     CallLog::Release();
-    return dumped && logged ? 0 : 1;
+    return dumped && logged && traced ? 0 : 1;
 }

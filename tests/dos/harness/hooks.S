@@ -16,6 +16,10 @@
 	.set	McbSize, 16
 	.set	PrefixStack, 0x2E	// in a prefix: SS:SP at its last INT 21h
 	.set	MaxVideoSegments, 257	// as in hooks.h
+	.set	MaxTracedSegments, 12	// as in hooks.h
+	.set	TraceIpLimit, 0x2000
+	.set	TraceParagraphs, 0x401	// TraceIpLimit + 1 words, rounded up
+	.set	TrapFlag, 0x0100
 
 	.data
 	.globl	HookKeys, HookKeyCount, HookNextKey, HookIdlePolls, HookIdleLimit
@@ -27,6 +31,8 @@
 	.globl	HookEndSeen, HookEndFlags
 	.globl	HookOwnerBase, HookOwnerSlot, HookOwnerBit, HookOwnerSending
 	.globl	HookOwnerCalls, HookOwnerPassed, HookOwnerOutOfService, HookOwnerFlagsChanged
+	.globl	HookTrace, HookTraceCode, HookTraceBlock, HookTraceSegment, HookTraceOverflow
+	.globl	HookTraceCounts, HookTraceAtLastCall
 	.balign	4
 OldDosVector:	.long	0		// offset, then segment
 OldVideoVector:	.long	0
@@ -69,6 +75,14 @@ HookSegmentCount: .word	1		// the first starts at call 0
 LoggedKeys:	.word	0		// HookNextKey at the last call
 LogOffset:	.word	0		// the next call's: 0 or 8
 CallerBx:	.word	0
+HookTrace:	.byte	0		// trace the child's instructions
+HookTraceOverflow: .byte 0
+HookTraceCode:	.word	0		// the child's code segment
+HookTraceBlock:	.word	0		// the current segment's histogram
+HookTraceSegment: .word	0		// the current segment, from 0
+	.balign	4
+HookTraceCounts: .skip	4 * MaxTracedSegments
+HookTraceAtLastCall: .skip 4 * MaxTracedSegments
 
 	.bss
 	.balign	2
@@ -228,7 +242,11 @@ ServeKey:
 	movb	$0, %cs:ScanPending
 	movw	%cs:HookKeys(%bx), %ax
 .Ltaken:
-	incw	%cs:HookNextKey
+	cmpw	$MaxTracedSegments - 1, %cs:HookTraceSegment
+	jae	1f
+	incw	%cs:HookTraceSegment
+	addw	$TraceParagraphs, %cs:HookTraceBlock
+1:	incw	%cs:HookNextKey
 .Lkey:
 	andw	$~ZeroFlag, 6(%bp)
 	jmp	.Lreturn
@@ -297,7 +315,15 @@ VideoHook:
 	addw	%bx, %bx
 	pushw	%cs:HookVideoCalls
 	popw	%cs:HookSegmentStarts(%bx)
-2:	addw	$1, %cs:HookVideoCalls
+2:	pushw	%ax
+	movw	%cs:HookTraceSegment, %bx
+	shlw	$2, %bx
+	movw	%cs:HookTraceCounts(%bx), %ax
+	movw	%ax, %cs:HookTraceAtLastCall(%bx)
+	movw	%cs:HookTraceCounts + 2(%bx), %ax
+	movw	%ax, %cs:HookTraceAtLastCall + 2(%bx)
+	popw	%ax
+	addw	$1, %cs:HookVideoCalls
 	adcw	$0, %cs:HookVideoCalls + 2
 	cmpw	$0, %cs:HookLogRoom
 	je	3f
@@ -317,6 +343,44 @@ VideoHook:
 	incw	%cs:HookLogSegment
 3:	movw	%cs:CallerBx, %bx
 	ljmp	*%cs:OldVideoVector
+
+// INT 1, the single step, while the child runs with TF set: every
+// instruction of the child's code segment is counted, for the segment of
+// keys it belongs to (the next starts when a key is taken), and so is the
+// address the trap returns to in that segment's histogram, one word for
+// each offset below TraceIpLimit and one for the rest (a word that wraps
+// sets HookTraceOverflow). INT clears TF, so neither the BIOS, DOS nor the
+// hooks are counted; the instruction after each INT is the one the trap
+// never returns to.
+	.globl	TraceHook
+TraceHook:
+	pushw	%bp
+	movw	%sp, %bp		// 2(%bp) IP, 4(%bp) CS
+	pushw	%ax
+	pushw	%bx
+	pushw	%ds
+	movw	4(%bp), %ax
+	cmpw	%cs:HookTraceCode, %ax
+	jne	2f
+	movw	%cs:HookTraceSegment, %bx
+	shlw	$2, %bx
+	addw	$1, %cs:HookTraceCounts(%bx)
+	adcw	$0, %cs:HookTraceCounts + 2(%bx)
+	movw	2(%bp), %bx
+	cmpw	$TraceIpLimit, %bx
+	jb	1f
+	movw	$TraceIpLimit, %bx
+1:	shlw	$1, %bx
+	movw	%cs:HookTraceBlock, %ax
+	movw	%ax, %ds
+	addw	$1, (%bx)
+	jnc	2f
+	movb	$1, %cs:HookTraceOverflow
+2:	popw	%ds
+	popw	%bx
+	popw	%ax
+	popw	%bp
+	iret
 
 // The interrupt handler of a resident driver of the harness's own, on the
 // line of its UART: it counts its calls and what each found, services the
@@ -455,14 +519,23 @@ StartChild:
 	movw	%ax, %es
 	movw	%cs:ChildStack + 2, %ss		// no interrupt before the next move
 	movw	%cs:ChildStack, %sp
-	xorw	%ax, %ax
+	// Traced, the child is entered by an IRET that sets TF with IF.
+	cmpb	$0, %cs:HookTrace
+	je	1f
+	pushw	$0x0200 | TrapFlag | 0x0002
+	pushw	%cs:ChildCode + 2
+	pushw	%cs:ChildCode
+1:	xorw	%ax, %ax
 	xorw	%bx, %bx
 	movw	$0x00FF, %cx
 	movw	%ds, %dx
 	xorw	%si, %si
 	xorw	%di, %di
 	xorw	%bp, %bp
+	cmpb	$0, %cs:HookTrace
+	jne	2f
 	ljmp	*%cs:ChildCode
+2:	iret
 ChildEnded:
 	movw	%cs:SavedStackSegment, %ss
 	movl	%cs:SavedStack, %esp

@@ -117,8 +117,30 @@ extern std::uint16_t HookOwnerPassed;
 extern std::uint16_t HookOwnerOutOfService;
 extern std::uint16_t HookOwnerFlagsChanged;
 
+// The count of the child's instructions (job item trace): with HookTrace
+// set, StartChild enters the child with TF set and TraceHook, on INT 1,
+// counts each instruction the child executes in HookTraceCode, for
+// HookTraceSegment (0 from the start, one more at each key taken, up to
+// MaxTracedSegments - 1), in HookTraceCounts, and the offset the trap comes
+// back to in that segment's histogram at HookTraceBlock:0000 (a word for
+// each offset below TraceIpLimit, one more for the rest). Each INT 10h call
+// copies the current segment's count into HookTraceAtLastCall, so that the
+// instructions after a screen's last drawing call (the wait for a key) can
+// be told apart.
+constexpr std::uint16_t MaxTracedSegments = 12;
+constexpr std::uint16_t TraceIpLimit = 0x2000;
+constexpr std::uint16_t TraceParagraphs = 0x401;
+extern std::uint8_t HookTrace;
+extern std::uint8_t HookTraceOverflow;
+extern std::uint16_t HookTraceCode;
+extern std::uint16_t HookTraceBlock;
+extern std::uint16_t HookTraceSegment;
+extern std::uint32_t HookTraceCounts[MaxTracedSegments];
+extern std::uint32_t HookTraceAtLastCall[MaxTracedSegments];
+
 void DosHook();
 void OwnerHook();
+void TraceHook();
 void VideoHook();
 // INT 23h while the child runs: what DOS does for a program that has not
 // taken breaks over, the child is ended.

@@ -238,6 +238,10 @@ Item ParseStartState(const Words& word, Words& words, Job& job)
         valid = job.readOnlyOutput = Is(NextWord(words), "readonly");
     else if (Is(word, "break-at-write"))
         valid = job.breakAtWrite = true;
+    else if (Is(word, "trace"))
+        valid = job.trace = true;
+    else if (Is(word, "litter"))
+        valid = HexWord(NextWord(words), job.litterFrom) && job.litterFrom != 0;
     else if (Is(word, "equipment"))
         valid = job.hasEquipment = HexWord(NextWord(words), job.equipment);
     else if (Is(word, "timeouts"))

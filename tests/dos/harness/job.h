@@ -29,6 +29,13 @@
 //   stdout readonly         handle 1 on OUT.TXT opened for reading only
 //   break-at-write          the child's first write (AH=40h) is preceded by a
 //                           break, as DOS reports one with BREAK ON
+//   litter 2090             with sp: the child's block from that offset (hex,
+//                           past the file) to its end or 64 KB filled with a
+//                           pattern before the start, where DOS may leave
+//                           anything: what the program reads before writing
+//                           there it must zero itself
+//   trace                   with sp: every instruction of the child counted
+//                           (TRACE.BIN, tests/dos/harness/trace_log.h)
 //
 // and the machine around the serial ports, set last before the run:
 //
@@ -105,6 +112,8 @@ struct Job {
     std::uint8_t standardInput;        // StandardInput
     bool readOnlyOutput;
     bool breakAtWrite;
+    std::uint16_t litterFrom;          // 0: the block as DOS leaves it
+    bool trace;
     bool hasEquipment;
     std::uint16_t equipment;
     bool hasTimeouts;
