@@ -27,7 +27,7 @@ COM4 and asks about each empty slot. With arguments it runs unattended:
   COMn=address  set slot n (1 to 4) to 1 to 4 hex digits, e.g. COM3=3E8
   COMn=0        empty slot n
   /P            probe each address; /F /P fills only where a UART answers
-  /E            set the equipment word's count of serial ports to the table's
+  /E            make the equipment word's count of serial ports match the table
   /Q            list nothing (with /F, /E or COMn=)
   /?            this text (so do /H and /HELP)
 /F, /E and COMn= list the table after writing it; nothing is written unless
@@ -36,8 +36,10 @@ COM4 2E8. Switches take / or - in either case.
 ERRORLEVEL:
   0 to 4        the number of slots /F filled (0 without /F)
   255           a bad command line, which changes nothing
-In AUTOEXEC.BAT, to fill the slots where a UART answers, quietly:
-  COMTAB /F /P /E /Q
+At every boot, quietly (COMTAB.SYS is the driver form):
+  AUTOEXEC.BAT  COMTAB /F /Q
+  CONFIG.SYS    DEVICE=C:\\COMTAB.SYS /F /Q
+/P is left out: probing writes to each address and may disturb another card
 """
 
 HOST_USAGE = ("Usage: comtab [--help | --version]\n"

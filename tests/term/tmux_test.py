@@ -697,15 +697,17 @@ def case_ctrl_z_while_too_small(ctx):
 
 
 def case_resize(ctx):
-    """Larger: the screen stays whole; too small: a one-line notice; large
-    enough again: the whole screen back."""
+    """Larger: the screen stays whole; too small: the notice, in the words
+    of the message at start, wrapped to the width; large enough again: the
+    whole screen back."""
     pane = ctx.pane()
     first = ctx.screen("")
     pane.wait_screen(first, "sixteen", "the first screen")
     ctx.tmux("resize-window", "-t", pane.name, "-x", "100", "-y", "30")
     pane.wait_screen(first, "sixteen", "the screen on 100x30")
     ctx.tmux("resize-window", "-t", pane.name, "-x", "60", "-y", "20")
-    wait_for(lambda: "at least 80x24" in pane.text().split("\n")[0], "the too-small notice")
+    notice = "comtab: the terminal is too small: 60x20, at least 80x24 needed"
+    wait_for(lambda: " ".join(pane.text().split("\n")[:2]).strip() == notice, "the too-small notice")
     ctx.tmux("resize-window", "-t", pane.name, "-x", "80", "-y", "25")
     pane.wait_screen(first, "sixteen", "the screen on 80x25 again")
     pane.send("y")
@@ -745,8 +747,8 @@ def case_esc_while_too_small(ctx):
     pane = ctx.pane()
     pane.wait_screen(ctx.screen(""), "sixteen", "the first screen")
     ctx.tmux("resize-window", "-t", pane.name, "-x", "20", "-y", "10")
-    wait_for(lambda: pane.text().split("\n")[:4] == ["comtab needs a", "terminal of at least", "80x24; this one is",
-                                                       "20x10."], "the notice wrapped to 20 columns")
+    wait_for(lambda: pane.text().split("\n")[:4] == ["comtab: the terminal", "is too small: 20x10,", "at least 80x24",
+                                                       "needed"], "the notice wrapped to 20 columns")
     pane.send("Esc")
     if pane.status() != 0:
         raise Failure("exit status after Esc not 0")
@@ -769,13 +771,15 @@ def case_24_rows(ctx):
 
 
 def case_too_small(ctx):
-    """Smaller than 80x24 at start: a message, status 69, terminal untouched."""
+    """Smaller than 80x24 at start: a message, status 69, terminal untouched.
+    The message is the one the notice shows while the program runs."""
     for columns, rows in ((79, 25), (80, 23)):
         pane = ctx.pane(columns=columns, rows=rows)
         if pane.status() != 69:
             raise Failure("%dx%d: exit status not 69" % (columns, rows))
-        if "80" not in (pane.file("stderr") or "") or "24" not in pane.file("stderr"):
-            raise Failure("%dx%d: no clear message: %r" % (columns, rows, pane.file("stderr")))
+        said = "comtab: the terminal is too small: %dx%d, at least 80x24 needed\n" % (columns, rows)
+        if pane.file("stderr") != said:
+            raise Failure("%dx%d: not the message %r: %r" % (columns, rows, said, pane.file("stderr")))
         if pane.file("before") != pane.file("after") or pane.text().strip():
             raise Failure("%dx%d: terminal touched" % (columns, rows))
 

@@ -485,13 +485,13 @@ TEST(Writer, TooSmallNoticeWrapsToTheWidth)
         const char* shown;
     };
     const Case cases[] = {
-        {20, 79, "comtab needs a terminal of at least 80x24; this one is 79x20."},
-        {20, 60, "comtab needs a terminal of at least 80x24; this one is\n60x20."},
-        {10, 20, "comtab needs a\nterminal of at least\n80x24; this one is\n20x10."},
-        {12, 14, "comtab needs a\nterminal of at\nleast 80x24;\nthis one is\n14x12."},
-        {2, 20, "comtab needs a\nterminal of at least"},
-        {3, 6, "comtab\nneeds\na"},
-        {4, 5, "comta\nb\nneeds\na"},
+        {20, 79, "comtab: the terminal is too small: 79x20, at least 80x24 needed"},
+        {20, 60, "comtab: the terminal is too small: 60x20, at least 80x24\nneeded"},
+        {10, 20, "comtab: the terminal\nis too small: 20x10,\nat least 80x24\nneeded"},
+        {12, 14, "comtab: the\nterminal is\ntoo small:\n14x12, at\nleast 80x24\nneeded"},
+        {2, 20, "comtab: the terminal\nis too small: 20x2,"},
+        {3, 6, "comtab\n: the\ntermin"},
+        {4, 5, "comta\nb:\nthe\ntermi"},
         {1, 1, "c"},
     };
     for (const Case& c : cases) {

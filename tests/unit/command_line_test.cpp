@@ -194,7 +194,8 @@ TEST(CommandLine, UsageFitsOneScreenAndGivesALineToEachSwitch)
         EXPECT_TRUE(line.empty() || line.back() != ' ') << "trailing blanks: " << line;
     }
     for (const char* start : {"  /L ", "  /F ", "  /P ", "  /E ", "  /Q ", "  /? ", "  COMn=address ", "  COMn=0 ",
-                              "  0 to 4 ", "  255 ", "  COMTAB /F /P /E /Q"})
+                              "  0 to 4 ", "  255 ", "  AUTOEXEC.BAT  COMTAB /F /Q",
+                              "  CONFIG.SYS    DEVICE=C:\\COMTAB.SYS /F /Q"})
         EXPECT_TRUE(HasLineStarting(lines, start)) << "no line starts with '" << start << "'";
     EXPECT_TRUE(HasLineStarting(lines, "COMTAB alone is the full-screen program"));
     EXPECT_NE(CapturedOutput.find("hex digits"), std::string::npos);
