@@ -180,7 +180,7 @@ bool StartTerminalConsole()
         return false;
     }
     Glyphs = GlyphsForCharset(LocaleCharset());
-    Writer.emplace(ChooseColourMode(std::getenv("NO_COLOR"), std::getenv("COLORTERM"), entry.colours),
+    Writer.emplace(ChooseColourMode(std::getenv("NO_COLOR"), std::getenv("COLORTERM"), entry.known, entry.colours),
                    TerminalErasesInColour(), rows, columns, Glyphs);
     ResetScreen(EmulatedScreen);
     return true;

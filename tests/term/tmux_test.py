@@ -75,6 +75,10 @@ WRAPPER = r"""#!/bin/sh
 # Runs one command in a pane and records what a test needs afterwards.
 cd "$1" || exit 1
 shift
+# A recorded run waits until its pane's output is piped to a file.
+if [ -n "$RECORDED" ]; then
+  while [ ! -e go ]; do sleep 0.02; done
+fi
 ulimit -c 0
 [ -n "$IGNORE_HUP" ] && trap '' HUP
 stty -a > before 2>&1
@@ -283,7 +287,7 @@ class Pane:
     """One program run in its own session."""
 
     def __init__(self, tmux, work, name, columns, rows, command, env=None, ignore_hup=False, redirect=False,
-                 job=False):
+                 job=False, recorded=False):
         self.tmux, self.name, self.binary = tmux, name, command[0]
         if job:
             command = [sys.executable, os.path.join(work, "job.py")] + command
@@ -291,6 +295,7 @@ class Pane:
         os.makedirs(self.dir)
         settings = ["IGNORE_HUP=1"] if ignore_hup else []
         settings += ["REDIRECT=1"] if redirect else []
+        settings += ["RECORDED=1"] if recorded else []
         # tmux names its panes a 256-colour terminal; the cases expect the 16
         # colours of an 8-colour entry unless they say otherwise.
         variables = ["%s=%s" % kv for kv in dict({"TERM": "screen"}, **(env or {})).items()]
@@ -301,6 +306,11 @@ class Pane:
         tmux("set-hook", "-t", name, "alert-bell", "run-shell 'echo >> %s'" % os.path.join(self.dir, "bells"))
         self.shell = int(tmux("display", "-p", "-t", name, "#{pane_pid}").strip())
         self.tty = tmux("display", "-p", "-t", name, "#{pane_tty}").strip()
+        # Every byte the program sends the terminal, from its first, into
+        # the file "sent".
+        if recorded:
+            tmux("pipe-pane", "-O", "-t", name, "cat > %s" % os.path.join(self.dir, "sent"))
+            open(os.path.join(self.dir, "go"), "w").close()
 
     def file(self, name):
         path = os.path.join(self.dir, name)
@@ -482,6 +492,40 @@ def case_256_colours(ctx):
     """A terminal whose terminfo entry has 256 colours gets the palette's
     entries nearest the VGA's."""
     walk(ctx, "y Space Up n Space", mode="256", env={"TERM": "tmux-256color"})
+
+
+# SGR parameters that choose a colour: the 8 colours and their bright
+# forms, foreground and background, and the start of a 256-colour or 24-bit
+# one.
+COLOUR_PARAMETERS = set(range(30, 38)) | set(range(40, 48)) | set(range(90, 98)) | set(range(100, 108)) | {38, 48}
+
+
+def colour_sequences(sent):
+    """The SGR sequences in the bytes sent that choose a colour."""
+    found = []
+    for match in re.finditer(rb"\x1b\[([0-9;:]*)m", sent):
+        parameters = [int(p) for p in re.split(rb"[;:]", match.group(1)) if p]
+        if COLOUR_PARAMETERS & set(parameters):
+            found.append(match.group())
+    return found
+
+
+def case_terminal_without_colours(ctx):
+    """TERM=vt100 and TERM=xterm-mono, whose terminfo entries name no
+    colours: every screen reads as under NO_COLOR, and not one colour is
+    sent, even with COLORTERM=truecolor, which such a terminal may inherit
+    from the one it runs in."""
+    for env in ({"TERM": "vt100"}, {"TERM": "xterm-mono"}, {"TERM": "vt100", "COLORTERM": "truecolor"}):
+        pane = walk(ctx, "y Space Up n Space", mode="mono", env=env, recorded=True)
+        path = os.path.join(pane.dir, "sent")
+        wait_for(lambda: os.path.exists(path) and b"\x1b[?25h" in open(path, "rb").read(), "the bytes sent")
+        with open(path, "rb") as f:
+            sent = f.read()
+        colours = colour_sequences(sent)
+        if colours:
+            raise Failure("%s: colour sequences sent: %r" % (env, sorted(set(colours))[:8]))
+        if b"\x1b[7" not in sent and b";7" not in sent:
+            raise Failure("%s: no reverse video sent, so the check saw no screen" % env)
 
 
 def case_term_not_known_to_terminfo(ctx):
@@ -849,6 +893,7 @@ CASES = [
     case_no_color,
     case_empty_no_color_is_colour,
     case_256_colours,
+    case_terminal_without_colours,
     case_term_not_known_to_terminfo,
     case_terminal_without_cursor_addressing,
     case_lc_all_c,
