@@ -263,6 +263,12 @@ TEST(CommandLine, BadLinesNameTheArgumentAndWriteNothing)
         {"-", "comtab: unknown switch: - (COMTAB /? lists them)\n"},
         {"/", "comtab: unknown switch: / (COMTAB /? lists them)\n"},
         {"--help", "comtab: unknown switch: --help (COMTAB /? lists them)\n"},
+        // The COMn= forms' entries are no switches, whatever byte stands for
+        // their C.
+        {"/OMn=0", "comtab: unknown switch: /OMn=0 (COMTAB /? lists them)\n"},
+        {"-omn=0", "comtab: unknown switch: -omn=0 (COMTAB /? lists them)\n"},
+        {"/OMN=ADDRESS", "comtab: unknown switch: /OMN=ADDRESS (COMTAB /? lists them)\n"},
+        {"-omn=3E8", "comtab: unknown switch: -omn=3E8 (COMTAB /? lists them)\n"},
         {"extra", "comtab: unknown argument: extra\n"},
         {"COM3", "comtab: unknown argument: COM3\n"},
         {"CO=3E8", "comtab: unknown argument: CO=3E8\n"},
