@@ -50,7 +50,8 @@ SHOWN_IN_ASCII = {"═": "─", "║": "│", "╒": "┌", "╓": "┌", "╔":
 # Starts a command as the terminal's foreground job in a process group of
 # its own under this parent, as a shell with job control does, so that a
 # stop signal really stops it; with the signals that Python ignores at its
-# start in their default state again, as a shell leaves them.
+# start in their default state again, as a shell leaves them, and SIGTSTP
+# ignored when IGNORE_TSTP is set, as a starter may leave it.
 JOB = r"""
 import os, signal, sys
 signal.signal(signal.SIGTTOU, signal.SIG_IGN)
@@ -61,6 +62,8 @@ if pid == 0:
     os.tcsetpgrp(tty, os.getpgrp())
     for s in (signal.SIGTTOU, signal.SIGPIPE, signal.SIGXFSZ):
         signal.signal(s, signal.SIG_DFL)
+    if os.environ.get("IGNORE_TSTP"):
+        signal.signal(signal.SIGTSTP, signal.SIG_IGN)
     os.execvp(sys.argv[1], sys.argv[1:])
 try:
     os.setpgid(pid, pid)
@@ -716,6 +719,51 @@ def case_ctrl_z_suspends(ctx):
         raise Failure("terminal modes not restored:\nbefore: %s\nafter:  %s" % (pane.file("before"), pane.file("after")))
 
 
+def check_runs_on_after_a_stop(ctx, pane, pid, what):
+    """The program, sent a stop it must not stop for, still runs, in raw
+    mode, and its prompt takes the next key."""
+    time.sleep(0.5)
+    if process_state(pid) == "T":
+        os.kill(pid, signal.SIGCONT)
+        raise Failure("stopped %s" % what)
+    modes = pane.stty()
+    if "-icanon" not in modes or "-echo" not in modes:
+        raise Failure("the terminal left in line mode %s:\n%s" % (what, modes))
+    pane.wait_screen(ctx.screen(""), "sixteen", "the question %s" % what)
+    if pane.cursor()[0]:
+        raise Failure("cursor shown at the prompt %s" % what)
+    pane.send("y")
+    pane.wait_screen(ctx.screen("y"), "sixteen", "the confirmation %s" % what)
+    pane.send("Esc")
+    if pane.status() != 0:
+        raise Failure("exit status after Esc not 0")
+    check_restored(pane)
+
+
+def case_ctrl_z_without_job_control(ctx):
+    """comtab as the pane's own command, under a shell without job control
+    (as xterm -e comtab runs it): its process group is orphaned, and the
+    kernel drops the stop that Ctrl-Z raises. The program runs on, so it
+    must take the terminal back at once, and repaint."""
+    pane = ctx.pane()
+    pane.wait_screen(ctx.screen(""), "sixteen", "the first screen")
+    pid = pane.program()
+    ctx.tmux("send-keys", "-t", pane.name, "C-z")
+    check_runs_on_after_a_stop(ctx, pane, pid, "after Ctrl-Z without job control")
+
+
+def case_stop_ignored_at_start(ctx):
+    """Started with SIGTSTP ignored, under job control, where a stop would
+    stop it: neither Ctrl-Z nor SIGTSTP from outside stops the program, as
+    the one who started it asked."""
+    pane = ctx.pane(job=True, env={"IGNORE_TSTP": "1"})
+    pane.wait_screen(ctx.screen(""), "sixteen", "the first screen")
+    pid = pane.program()
+    ctx.tmux("send-keys", "-t", pane.name, "C-z")
+    os.kill(pid, signal.SIGTSTP)
+    check_runs_on_after_a_stop(ctx, pane, pid, "with SIGTSTP ignored at start")
+
+
 def case_ctrl_z_while_too_small(ctx):
     """Ctrl-Z stops the program while only the too-small notice shows too,
     though every other key but Esc is thrown away there; continued and
@@ -902,6 +950,8 @@ CASES = [
     case_stop_and_continue,
     case_ctrl_z_suspends,
     case_ctrl_z_while_too_small,
+    case_ctrl_z_without_job_control,
+    case_stop_ignored_at_start,
     case_resize,
     case_no_key_acts_while_the_screen_is_hidden,
     case_esc_while_too_small,
