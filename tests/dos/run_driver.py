@@ -61,14 +61,15 @@ NOT_ENOUGH_MEMORY = b"comtab: not enough memory\r\n"
 JOB_FORMAT = "<4s8sHBBHHHHH"
 END_FORMS = {"none": 0, "offset": 1, "paragraphs": 2, "below": 3}
 OPTION_INTERRUPTS_OFF = 1
+TRAP_FLAG, INTERRUPT_FLAG = 0x0100, 0x0200
 OPTION_DOS4 = 2
 
-RECORD_FORMAT = "<4sBBHHHH18s18s8sHHHHHHBHHHBBHH"
+RECORD_FORMAT = "<4sBBHHHH18s18s8sHHHHHHBHHHBBHHHH"
 RECORD_NAMES = ("magic outcome guard_intact driver_size init_status break_offset break_segment header_before "
                 "header_after table_after equipment_before equipment_after init_strategy_registers "
                 "init_interrupt_registers init_request_changes init_console_length init_other_calls later_status "
                 "later_strategy_registers later_interrupt_registers later_changes other_calls console_length "
-                "stack_untouched").split()
+                "stack_untouched init_dos_flags_set init_dos_flags_clear").split()
 RECORD_SIZE = struct.calcsize(RECORD_FORMAT)
 OUTCOMES = {0: "ran", 1: "LOADJOB.BIN unreadable", 2: "COMTAB.SYS not read", 3: "no block for the driver"}
 REGISTERS = "EAX EBX ECX EDX ESI EDI EBP ESP DS ES FS GS SS flags".split()
@@ -280,6 +281,14 @@ def case_problems(case, record, file_header, layout):
     disallowed = sorted(set(record["other_call_list"]) - ALLOWED_DOS_CALLS)
     if disallowed:
         problems.append("called DOS functions " + ", ".join(f"{f:02X}h" for f in disallowed))
+    # At every DOS call the init makes: interrupts as DOS called it, the
+    # trap flag clear.
+    interrupts_off = case.options & OPTION_INTERRUPTS_OFF
+    if record["init_dos_flags_set"] & TRAP_FLAG:
+        problems.append("called DOS with the trap flag set")
+    if record["init_dos_flags_set" if interrupts_off else "init_dos_flags_clear"] & INTERRUPT_FLAG:
+        problems.append("called DOS with interrupts " + ("on" if interrupts_off else "off") + ", called with them "
+                        + ("off" if interrupts_off else "on"))
     if not record["guard_intact"]:
         problems.append(f"wrote past {guard_offset(case, layout):04X}h, the end of the memory it may use")
     if record["console"] != case.console:

@@ -45,6 +45,9 @@ extern std::uint8_t ConsoleBytes[];
 // Volatile: the hook changes them inside any DOS call, which the compiler
 // takes to touch no memory.
 extern volatile std::uint16_t ConsoleLength, OtherCallCount;
+// The flags of the DOS calls since they were cleared: each bit that was set
+// in one of them, and each that was clear in one.
+extern volatile std::uint16_t DosFlagsSet, DosFlagsClear;
 extern std::uint8_t OtherCalls[];
 void CallDriver();
 void Int21Hook();
@@ -200,7 +203,10 @@ void SetRegisters(std::uint16_t requestOffset)
     RegistersBefore.esi = 0x0F1E2D3C;
     RegistersBefore.edi = 0x4B5A6978;
     RegistersBefore.ebp = 0x8796A5B4;
-    RegistersBefore.ds = 0x1234;
+    // Taken for the flags, as a driver that read the wrong word of its
+    // saved registers would take it, this one sets the trap and interrupt
+    // flags.
+    RegistersBefore.ds = 0x1334;
     RegistersBefore.es = DataSegment();
     RegistersBefore.fs = 0x2345;
     RegistersBefore.gs = 0x3456;
@@ -373,8 +379,12 @@ void RunDriver(std::uint16_t block)
     Dos::SetVector(0x21, static_cast<std::uint32_t>(Dos::CodeSegment()) << 16 |
                              static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(&Int21Hook)));
     std::uint16_t interruptChanged;
+    DosFlagsSet = 0;
+    DosFlagsClear = 0;
     Record.initStrategyRegisters = Send(block, &Init, interruptChanged);
     Record.initInterruptRegisters = interruptChanged;
+    Record.initDosFlagsSet = DosFlagsSet;
+    Record.initDosFlagsClear = DosFlagsClear;
     Record.initStatus = Init.status;
     Record.breakOffset = Init.endOffset;
     Record.breakSegment = static_cast<std::uint16_t>(Init.endSegment - block);

@@ -51,4 +51,6 @@ struct __attribute__((packed)) LoaderRecord {
     std::uint8_t otherCalls;
     std::uint16_t consoleLength;
     std::uint16_t stackUntouched;        // bytes from the stack's bottom still as filled
+    std::uint16_t initDosFlagsSet;       // the flags set in one of the init's DOS calls
+    std::uint16_t initDosFlagsClear;     // and those clear in one
 };
