@@ -10,6 +10,7 @@
 
 #include "main/command_switches.h"
 #include "main/command_tail.h"
+#include "main/listing_words.h"
 #include "main/run_command_line.h"
 #include "ports/bda_host.h"
 #include "ports/io_ports_host.h"
@@ -534,4 +535,50 @@ TEST(CommandLine, ProbeAndEquipmentWord)
     }
     ResetHostMachine();
     ResetHostPortTable();
+}
+
+// The words the documents explain are the listing's own: each, with its
+// example's figures, is in the output of one of these runs on the pretend
+// machine, a word apart from its neighbours.
+TEST(ListingWords, EachIsOneTheListingWrites)
+{
+    PretendUart inUse = MakePretendUart(0x2E8, PretendChip::Chip16550A, 5);
+    inUse.interruptEnable = 0x01;
+    inUse.modemControl = 0x0B;
+    struct Run {
+        const char* tail;
+        Bytes before;
+        Extra extra;
+    };
+    const Run runs[] = {
+        {"/F", {0xF8, 0x02, 0, 0, 0, 0, 0, 0}, {}},
+        {"/F /P", PowerOn, {}},
+        {"/L /P", {0xF8, 0x03, 0xF8, 0x02, 0xE8, 0x03, 0x20, 0},
+         {MakePretendUart(0x3E8, PretendChip::Chip16550A, 4)}},
+        {"/L /P", {0xF8, 0x03, 0xF8, 0x02, 0xE8, 0x03, 0xE8, 0x02},
+         {MakePretendUart(0x3E8, PretendChip::Chip8250, 7), inUse}},
+        {"/L /P", {0xF8, 0x03, 0xF8, 0x02, 0xE8, 0x03, 0xE8, 0x02},
+         {MakePretendUart(0x3E8, PretendChip::Chip16450, 0), MakePretendUart(0x2E8, PretendChip::Chip16550, 5)}},
+        {"COM3=3E8 /E", PowerOn, {}},
+        {"COM3=3E8 /P", PowerOn, {}},
+    };
+    std::string all;
+    for (const Run& run : runs) {
+        ResetHostMachine();
+        HostMachine.uarts.insert(HostMachine.uarts.end(), run.extra.begin(), run.extra.end());
+        HostPortTable = run.before;
+        HostEquipmentWord = 0x0421;
+        ClearCapturedStreams();
+        RunCommandLine(TailOf(run.tail));
+        all += CapturedOutput;
+    }
+    ResetHostMachine();
+    const auto apart = [](char c) { return c == ' ' || c == '\n'; };
+    for (std::uint16_t k = 0; k < ListingWordCount; ++k) {
+        const std::string word = ListingWords[k].word;
+        bool found = false;
+        for (std::size_t at = all.find(word); at != std::string::npos && !found; at = all.find(word, at + 1))
+            found = (at == 0 || apart(all[at - 1])) && (at + word.size() == all.size() || apart(all[at + word.size()]));
+        EXPECT_TRUE(found) << "no listing line holds '" << word << "':\n" << all;
+    }
 }
