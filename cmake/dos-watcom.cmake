@@ -20,7 +20,8 @@ set(wpp_flags -q -zastd=c++0x -bt=dos -0 -ms -os -s -zl -zls -zp=1 -ei -wx -we
     -i=${COMTAB_WATCOM_DIR}/h -i=${CMAKE_SOURCE_DIR} "-dCOMTAB_VERSION=\"${PROJECT_VERSION}\"")
 
 set(com_sources
-  main/dos/dos_main.cpp main/dos/stream_lines_pc.cpp console/pc/console_pc.cpp ports/bda_pc_watcom.cpp
+  main/dos/dos_main.cpp main/dos/stream_lines_pc.cpp main/dos/switches_listed_dos.cpp console/pc/console_pc.cpp
+  ports/bda_pc_watcom.cpp
   ports/io_ports_pc_watcom.cpp
   ${COMTAB_SHARED_SOURCES})
 
@@ -86,7 +87,8 @@ add_custom_target(comtab_com ALL DEPENDS COMTAB.COM)
 set(sys_own_sources main/dos/driver_main.cpp main/dos/stream_lines_console.cpp main/device_line.cpp)
 set(sys_objects ${driver_crt0_object})
 add_wpp_objects(sys_objects SOURCES ${sys_own_sources})
-foreach(source IN LISTS COMTAB_DEVICE_SOURCES ITEMS ports/bda_pc_watcom.cpp ports/io_ports_pc_watcom.cpp)
+foreach(source IN LISTS COMTAB_DEVICE_SOURCES ITEMS ports/bda_pc_watcom.cpp ports/io_ports_pc_watcom.cpp
+                                            main/dos/switches_listed_dos.cpp)
   if(NOT source IN_LIST sys_own_sources)
     get_filename_component(name ${source} NAME_WE)
     list(APPEND sys_objects ${CMAKE_CURRENT_BINARY_DIR}/${name}.obj)

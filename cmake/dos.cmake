@@ -33,14 +33,14 @@ function(add_com_program target output)
 endfunction()
 
 add_com_program(comtab_com COMTAB
-  main/dos/crt0.S main/dos/dos_main.cpp main/dos/stream_lines_pc.cpp
+  main/dos/crt0.S main/dos/dos_main.cpp main/dos/stream_lines_pc.cpp main/dos/switches_listed_dos.cpp
   console/pc/console_pc.cpp ports/bda_pc.cpp ports/io_ports_pc.cpp ports/irq_watch.S
   ${COMTAB_SHARED_SOURCES})
 
 # COMTAB.SYS, the same command line as a device driver for CONFIG.SYS: its
 # own start-up and link script, and the console for its output.
 add_dos_image(comtab_sys COMTAB .SYS ${CMAKE_SOURCE_DIR}/main/dos/sys.ld COMTAB.SYS.map
-  main/dos/driver_crt0.S main/dos/driver_main.cpp main/dos/stream_lines_console.cpp
+  main/dos/driver_crt0.S main/dos/driver_main.cpp main/dos/stream_lines_console.cpp main/dos/switches_listed_dos.cpp
   ports/bda_pc.cpp ports/io_ports_pc.cpp ports/irq_watch.S
   ${COMTAB_DEVICE_SOURCES})
 

@@ -39,5 +39,6 @@ void Beep();
 void PollKey(Text& key);
 
 // Ends the process with exit status 0, leaving screen and colour; the cursor
-// shape goes back to the one the program found, so that the prompt has one.
+// goes to column 1 of row 25, under the screens, in the shape the program
+// found, so that the prompt comes below them and has a cursor.
 NO_RETURN void EndProgram();

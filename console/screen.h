@@ -40,10 +40,13 @@ void ResetScreen(PcScreen& screen);
 
 inline bool CursorHidden(const PcScreen& screen) { return (screen.cursorStart & 0x20) != 0; }
 
-// Every way out puts the cursor shape back as the program found it, as the
-// PC backend does, so that the prompt after the program has a cursor.
-inline void RestoreFoundCursor(PcScreen& screen)
+// Every way out leaves the cursor at the start of row 25, under the
+// screens, in the shape the program found, as the PC backend does, so that
+// the prompt after the program comes below the last screen with a cursor.
+inline void LeaveCursorForPrompt(PcScreen& screen)
 {
+    screen.row = PcScreen::Rows;
+    screen.column = 1;
     screen.cursorStart = screen.foundStart;
     screen.cursorEnd = screen.foundEnd;
 }

@@ -15,9 +15,17 @@ const char UnknownArgument[] = "unknown argument";
 const char NoSuchSlot[] = "no such slot";
 const char BadAddress[] = "not 1 to 4 hex digits";
 const char SlotTwice[] = "slot set twice";
-const char NothingToDo[] = "nothing to do";
+const char NotUartAddress[] = "not a serial port address (100 to FFF8, a multiple of 8)";
+const char HeldBy[] = " is COM0";
+// Below 100h are the motherboard's own devices; a UART takes eight ports
+// from a base on 8.
+const std::uint16_t LowestUartAddress = 0x100;
+const std::uint16_t UartPortMask = 7;
+// /Q with no action: what the rest of the line asks for is only a listing.
+const char QuietWithList[] = "/Q lists nothing, and /L only lists";
+const char QuietWithProbe[] = "/Q lists nothing, and /P only lists";
+const char QuietAlone[] = "/Q lists nothing, and nothing else is asked for";
 const char SlotPrefix[] = "com";
-const std::uint16_t SwitchLength = 2;
 
 bool IsSeparator(unsigned char byte) { return byte == ' ' || byte == '\t'; }
 
@@ -55,6 +63,9 @@ const char* TakeSwitch(const unsigned char* first, const unsigned char* end, Com
     if (found == 0)
         return UnknownSwitch;
     switch (found->action) {
+    case ListTable:
+        request.list = true;
+        break;
     case ShowUsage:
         request.help = true;
         break;
@@ -102,11 +113,15 @@ const char* TakeSlot(const unsigned char* first, const unsigned char* end, Comma
             return BadAddress;
         address = static_cast<std::uint16_t>(address << 4 | value);
     }
+    if (address != 0 && (address < LowestUartAddress || (address & UartPortMask) != 0))
+        return NotUartAddress;
     const std::uint16_t bit = static_cast<std::uint16_t>(1 << slot);
     if (changes.givenSlots & bit)
         return SlotTwice;
     changes.givenSlots |= bit;
     changes.address[slot] = static_cast<std::int16_t>(address);
+    request.slotArgument[slot] = first;
+    request.slotArgumentLength[slot] = static_cast<std::uint16_t>(end - first);
     return 0;
 }
 
@@ -116,6 +131,32 @@ void SetProblem(CommandProblem& problem, const unsigned char* argument, std::uin
     problem.length = length;
     problem.reason = reason;
     problem.listsSwitches = reason == UnknownSwitch;
+    problem.holder = 0;
+}
+
+// With the table read: a COMn= address that another slot would hold as
+// well after the line, since two COM numbers would then name one UART. Of
+// two COMn= that give one address, the later one as typed is refused. Two
+// slots that named one address before, and that the line leaves, are the
+// BIOS's and no reason to refuse it.
+bool FindSharedAddress(const CommandRequest& request, CommandProblem& problem)
+{
+    const SlotChanges& changes = request.changes;
+    for (std::int16_t k = 1; k <= SlotCount; ++k) {
+        const std::int16_t address = changes.address[k];
+        if ((changes.givenSlots >> k & 1) == 0 || address == 0)
+            continue;
+        const unsigned char* const typed = request.slotArgument[k];
+        for (std::int16_t j = 1; j <= SlotCount; ++j)
+            if (j != k && changes.address[j] == address &&
+                ((changes.givenSlots >> j & 1) == 0 || request.slotArgument[j] < typed)) {
+                SetProblem(problem, typed, request.slotArgumentLength[k], HeldBy);
+                problem.holder = j;
+                problem.heldAddress = address;
+                return true;
+            }
+    }
+    return false;
 }
 
 } // namespace
@@ -127,19 +168,30 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
     request.changes.probe = false;
     request.help = false;
     request.equipment = false;
+    request.list = false;
     request.quietArgument = 0;
 
     const unsigned char* next = tail.bytes;
     const unsigned char* const end = tail.bytes + tail.length;
+    // The line as given, from its first argument to the end of its last.
+    const unsigned char* lineStart = 0;
+    const unsigned char* lineEnd = next;
     for (;;) {
         while (next < end && IsSeparator(*next))
             ++next;
         if (next == end)
             break;
         const unsigned char* const first = next;
-        do
+        if (lineStart == 0)
+            lineStart = first;
+        // Leads alone go on through a /, so that "//L" or "-/L" is named
+        // whole, as typed, rather than as a lone "/".
+        bool leadsOnly = true;
+        do {
+            leadsOnly = leadsOnly && (*next == '/' || *next == '-');
             ++next;
-        while (next < end && !IsSeparator(*next) && *next != '/');
+        } while (next < end && !IsSeparator(*next) && (*next != '/' || leadsOnly));
+        lineEnd = next;
         const char* const reason = *first == '/' || *first == '-' ? TakeSwitch(first, next, request)
                                                                   : TakeSlot(first, next, request);
         if (reason != 0) {
@@ -148,11 +200,15 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
         }
     }
     // /? has its text to show; /Q with nothing else would leave nothing:
-    // /P only lists.
+    // /L and /P only list. The message shows the line as given.
     if (request.quietArgument != 0 && !request.help && request.changes.givenSlots == 0 && !request.changes.fill &&
         !request.equipment) {
-        SetProblem(problem, request.quietArgument, SwitchLength, NothingToDo);
+        const char* reason = request.list ? QuietWithList : request.changes.probe ? QuietWithProbe : QuietAlone;
+        SetProblem(problem, lineStart, static_cast<std::uint16_t>(lineEnd - lineStart), reason);
         return false;
     }
-    return true;
+    if (request.help)
+        return true;
+    PlanSlotChanges(request.changes);
+    return !FindSharedAddress(request, problem);
 }

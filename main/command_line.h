@@ -1,6 +1,7 @@
 // The command line of the unattended actions: /? (also /H and /HELP), /L,
 // /F, /P, /E, COMn=address and /Q, switches in either case after / or -, arguments apart by blanks or
-// tabs, and a / inside an argument starting the next one (COMTAB /F/Q).
+// tabs, and a / inside an argument starting the next one (COMTAB /F/Q),
+// unless all before it are leads (//L is one argument).
 #pragma once
 
 #include <cstdint>
@@ -12,19 +13,29 @@ struct CommandRequest {
     SlotChanges changes;                  // COMn= and /F
     bool help;                            // /?: the usage text and nothing else
     bool equipment;                       // /E: the equipment word's count of ports
+    bool list;                            // /L, which asks only for the listing
     const unsigned char* quietArgument;   // the last /Q (null for none): no listing
+    // Each slot's COMn= as typed, for a message that names it.
+    const unsigned char* slotArgument[SlotCount + 1];
+    std::uint16_t slotArgumentLength[SlotCount + 1];
 };
 
 // The argument that a command line is refused for, as bytes of the tail,
-// and why.
+// and why. With a holder, the reason follows the address that slot holds
+// ("3F8" " is COM1").
 struct CommandProblem {
     const unsigned char* argument;
     std::uint16_t length;
     const char* reason;
     bool listsSwitches;   // the message says where the switches are listed
+    std::int16_t holder;
+    std::int16_t heldAddress;
 };
 
 // Checks every argument; false, with the first problem found, when the
 // line must not be carried out. /L asks for nothing beyond the listing
-// that every line without /? and /Q ends with.
+// that every line without /? and /Q ends with. A line that passes, but for
+// /?, has its slot changes planned (PlanSlotChanges): the table is read
+// once, and a COMn= that would give a slot the address another slot holds
+// after the line is refused.
 bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandProblem& problem);

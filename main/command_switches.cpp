@@ -7,7 +7,7 @@ const CommandSwitch CommandSwitches[] = {
     {"COMn=address", "set slot n (1 to 4) to 1 to 4 hex digits, e.g. COM3=3E8", SlotForm},
     {"COMn=0", "empty slot n", SlotForm},
     {"/P", "probe each address; /F /P fills only where a UART answers", ProbeUarts},
-    {"/E", "make the equipment word's count of serial ports match the table", SetEquipmentCount},
+    {"/E", "set the equipment word's port count and any missing timeouts", SetEquipmentCount},
     {"/Q", "list nothing (with /F, /E or COMn=)", ListNothing},
     {"/?", "this text (so do /H and /HELP)", ShowUsage},
     {"/H", 0, ShowUsage},

@@ -64,11 +64,13 @@ constexpr const char* AboutText =
     "it, COMn=address sets slot n (1 to 4) to a hex address (0 empties it). /P\n"
     "says what answers at each address (a UART's type and IRQ, or no UART) and\n"
     "makes /F fill only where a UART answers; /E makes the equipment word's count\n"
-    "of serial ports match the table. /F, /E and COMn= list the table after\n"
+    "of serial ports match the table, and gives each port the table names an\n"
+    "INT 14h timeout where it has none. /F, /E and COMn= list the table after\n"
     "writing, unless /Q is given. This build probes a pretend machine: 16550As at\n"
     "3F8 (IRQ 4) and 2F8 (IRQ 3), nothing else. Switches take / or - in either\n"
-    "case; /? shows their usage (so do /H and /HELP). -- ends this build's\n"
-    "options: what follows is the command line even when it starts with --.\n";
+    "case; '/?' (quoted, since a shell takes /? for a file name), /H or /HELP\n"
+    "shows their usage. -- ends this build's options: what follows is the command\n"
+    "line even when it starts with --.\n";
 
 constexpr const char* EnvironmentText =
     "\n"
@@ -182,17 +184,19 @@ bool JoinArguments(int first, int argc, char** argv, Text& tail, std::size_t& le
     return true;
 }
 
-// What the run changed of the pretend table and equipment word.
+// What the run changed of the pretend table, equipment word and timeouts.
 struct HostTable {
     std::array<std::uint8_t, 8> slots;
     std::uint16_t equipment;
+    std::array<std::uint8_t, 4> timeouts;
 };
 
-HostTable TableNow() { return HostTable{HostPortTable, HostEquipmentWord}; }
+HostTable TableNow() { return HostTable{HostPortTable, HostEquipmentWord, HostTimeouts}; }
 
 bool Changed(const HostTable& before)
 {
-    return before.slots != HostPortTable || before.equipment != HostEquipmentWord;
+    return before.slots != HostPortTable || before.equipment != HostEquipmentWord ||
+           before.timeouts != HostTimeouts;
 }
 
 // A listing (or usage) that could not be written in full (a full disk, a

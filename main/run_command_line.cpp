@@ -1,12 +1,15 @@
 // From a command tail to its output and exit status.
 #include "main/run_command_line.h"
 
+#include "base/hex_text.h"
 #include "main/command_line.h"
 #include "main/error_line.h"
 #include "main/slot_listing.h"
 #include "main/stream_lines.h"
+#include "main/switches_listed.h"
 #include "main/usage.h"
 #include "ports/equipment.h"
+#include "ports/port_timeouts.h"
 #include "ports/slot_changes.h"
 #include "ports/uart_probe.h"
 
@@ -14,7 +17,6 @@ namespace {
 
 const std::uint8_t RefusedStatus = 255;
 const char ArgumentStart[] = ": ";
-const char SwitchesListed[] = " (COMTAB /? lists them)";
 const char CannotWriteListing[] = "cannot write the listing";
 const char CannotWriteUsage[] = "cannot write the usage";
 const char* OutputFailure = CannotWriteListing;
@@ -29,7 +31,14 @@ Text OutputLine;
 // room in the text for the line end.
 void WriteProblem(const CommandProblem& problem)
 {
-    StartErrorLine(OutputLine, problem.reason);
+    if (problem.holder != 0) {
+        StartErrorLine(OutputLine, "");
+        AppendHexAddress(OutputLine, problem.heldAddress);
+        Append(OutputLine, problem.reason);
+        OutputLine.bytes[OutputLine.length - 1] = static_cast<unsigned char>('0' + problem.holder);
+    } else {
+        StartErrorLine(OutputLine, problem.reason);
+    }
     Append(OutputLine, ArgumentStart);
     const unsigned char* const end = problem.argument + problem.length;
     for (const unsigned char* next = problem.argument; next < end && OutputLine.length < MaxMessageLength; ++next) {
@@ -62,13 +71,20 @@ std::uint8_t RunCommandLine(const CommandTail& tail)
     }
     std::uint16_t writtenSlots;
     const std::int16_t filled = ApplySlotChanges(request.changes, writtenSlots);
+    // /E brings the BIOS's other records of its ports in line with the
+    // table: the equipment word's count, and each listed port's timeout.
     EquipmentCount count;
-    if (request.equipment)
+    TimeoutChanges timeouts;
+    if (request.equipment) {
         count = UpdateEquipmentCount();
+        timeouts = GiveTimeouts();
+    }
     if (request.quietArgument == 0) {
         WriteSlotListing(writtenSlots, request.changes);
-        if (request.equipment)
+        if (request.equipment) {
             WriteEquipmentLine(count);
+            WriteTimeoutLines(timeouts);
+        }
     }
     return static_cast<std::uint8_t>(filled);
 }

@@ -17,6 +17,10 @@ const char NoUartAt[] = "no UART at ";
 const char SharedWith[] = " shared with COM0";
 const char EquipmentStart[] = "serial ports in the equipment word: 0";
 const char WasStart[] = " (was 0)";
+// Only a timeout that was 0 is changed; the new one in two hex digits.
+const char TimeoutLine[] = "COM0 timeout: 00 (was 0)";
+const std::uint16_t TimeoutDigits = 14;
+const char HexDigits[] = "0123456789ABCDEF";
 
 // At module level: on the stack it would cost the 8086 build a constructor
 // call.
@@ -98,4 +102,18 @@ void WriteEquipmentLine(const EquipmentCount& count)
         ListingLine.bytes[ListingLine.length - 2] = static_cast<unsigned char>('0' + count.was);
     }
     WriteStreamLine(StandardOutput, ListingLine);
+}
+
+void WriteTimeoutLines(const TimeoutChanges& changes)
+{
+    std::uint16_t bit = 2;
+    for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
+        if ((changes.slots & bit) == 0)
+            continue;
+        Assign(ListingLine, TimeoutLine);
+        ListingLine.bytes[3] = static_cast<unsigned char>('0' + k);
+        ListingLine.bytes[TimeoutDigits] = static_cast<unsigned char>(HexDigits[changes.value >> 4]);
+        ListingLine.bytes[TimeoutDigits + 1] = static_cast<unsigned char>(HexDigits[changes.value & 15]);
+        WriteStreamLine(StandardOutput, ListingLine);
+    }
 }

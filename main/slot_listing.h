@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "ports/equipment.h"
+#include "ports/port_timeouts.h"
 #include "ports/slot_changes.h"
 
 // writtenSlots: bit k (1 << k) for each slot k that the run wrote; changes:
@@ -19,3 +20,6 @@ void WriteSlotListing(std::uint16_t writtenSlots, const SlotChanges& changes);
 // "serial ports in the equipment word: 3 (was 2)", or without "(was ...)"
 // when the count was right.
 void WriteEquipmentLine(const EquipmentCount& count);
+
+// "COM4 timeout: 01 (was 0)", one line for each slot given a timeout.
+void WriteTimeoutLines(const TimeoutChanges& changes);

@@ -15,3 +15,9 @@ void WriteTableByte(std::uint16_t offset, std::uint8_t value); // offset 0 to 7
 // the serial ports. Read and written only for /E.
 std::uint8_t ReadEquipmentHighByte();
 void WriteEquipmentHighByte(std::uint8_t value);
+
+// The INT 14h timeout of slot 1 to 4, the byte at 0040:007B + slot: what
+// the BIOS counts down while it waits on that port's UART. Read and written
+// only for /E.
+std::uint8_t ReadTimeoutByte(std::int16_t slot);
+void WriteTimeoutByte(std::int16_t slot, std::uint8_t value);

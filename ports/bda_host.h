@@ -12,7 +12,11 @@ extern std::array<std::uint8_t, 8> HostPortTable;
 // serial ports in bits 9 to 11, and a colour screen and a floppy drive.
 extern std::uint16_t HostEquipmentWord;
 
-// Puts back the table and the equipment word.
+// The pretend timeouts of INT 14h, 0040:007C to 007F, indexed 0 to 3 for
+// COM1 to COM4: a BIOS that gave one only to the two ports it found.
+extern std::array<std::uint8_t, 4> HostTimeouts;
+
+// Puts back the table, the equipment word and the timeouts.
 void ResetHostPortTable();
 
 // Each byte access, as the tests see the order of them: a read or a write, of
@@ -30,7 +34,9 @@ constexpr std::size_t HostAccessCapacity = 32;
 extern std::array<TableAccess, HostAccessCapacity> HostAccesses;
 extern std::size_t HostAccessCount;
 
-// The writes of the equipment byte (0040:0011) since then.
+// The writes of the equipment byte (0040:0011) since then, and of the
+// timeouts.
 extern int HostEquipmentWrites;
+extern int HostTimeoutWrites;
 
 void ClearTableAccesses();

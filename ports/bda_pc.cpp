@@ -9,6 +9,7 @@ namespace {
 constexpr std::uint16_t BiosDataSegment = 0x0040;
 constexpr std::uint16_t TableSize = 8;
 constexpr std::uint16_t EquipmentHigh = 0x11;
+constexpr std::uint16_t TimeoutsBeforeFirst = 0x7B;
 }
 
 std::uint8_t ReadTableByte(std::uint16_t offset)
@@ -37,4 +38,20 @@ std::uint8_t ReadEquipmentHighByte()
 void WriteEquipmentHighByte(std::uint8_t value)
 {
     asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%1)" : : "r"(BiosDataSegment), "b"(EquipmentHigh), "q"(value));
+}
+
+std::uint8_t ReadTimeoutByte(std::int16_t slot)
+{
+    std::uint8_t value;
+    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0"
+                 : "=q"(value)
+                 : "r"(BiosDataSegment), "b"(static_cast<std::uint16_t>(TimeoutsBeforeFirst + slot)));
+    return value;
+}
+
+void WriteTimeoutByte(std::int16_t slot, std::uint8_t value)
+{
+    asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%1)"
+                 :
+                 : "r"(BiosDataSegment), "b"(static_cast<std::uint16_t>(TimeoutsBeforeFirst + slot)), "q"(value));
 }

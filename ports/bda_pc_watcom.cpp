@@ -10,6 +10,7 @@ namespace {
 
 const std::uint16_t TableSize = 8;
 const std::uint16_t EquipmentHigh = 0x11;
+const std::uint16_t TimeoutsBeforeFirst = 0x7B;
 
 std::uint8_t BiosDataByte(std::uint16_t offset);
 #pragma aux BiosDataByte = "mov ax,40h" "mov es,ax" "mov al,es:[bx]" \
@@ -37,3 +38,13 @@ void WriteTableByte(std::uint16_t offset, std::uint8_t value)
 std::uint8_t ReadEquipmentHighByte() { return BiosDataByte(EquipmentHigh); }
 
 void WriteEquipmentHighByte(std::uint8_t value) { SetBiosDataByte(EquipmentHigh, value); }
+
+std::uint8_t ReadTimeoutByte(std::int16_t slot)
+{
+    return BiosDataByte(static_cast<std::uint16_t>(TimeoutsBeforeFirst + slot));
+}
+
+void WriteTimeoutByte(std::int16_t slot, std::uint8_t value)
+{
+    SetBiosDataByte(static_cast<std::uint16_t>(TimeoutsBeforeFirst + slot), value);
+}

@@ -15,20 +15,24 @@ bool Fills(const SlotChanges& changes, const PortAddress& portAddress, std::int1
 
 } // namespace
 
-std::int16_t ApplySlotChanges(const SlotChanges& changes, std::uint16_t& writtenSlots)
+void PlanSlotChanges(SlotChanges& changes)
 {
-    // The table as the given addresses leave it. The fills need not be
-    // added: each writes a different standard address.
     PortAddress portAddress;
     ReadPortTable(portAddress);
     std::uint16_t bit = 2;
     for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1))
-        if (changes.givenSlots & bit)
-            portAddress[k] = changes.address[k];
+        if ((changes.givenSlots & bit) == 0)
+            changes.address[k] = portAddress[k];
+}
 
+std::int16_t ApplySlotChanges(const SlotChanges& changes, std::uint16_t& writtenSlots)
+{
+    // The fills need not be added to the plan: each writes a different
+    // standard address.
+    const PortAddress& portAddress = changes.address;
     std::int16_t filled = 0;
     writtenSlots = 0;
-    bit = 2;
+    std::uint16_t bit = 2;
     for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
         // A slot emptied and then filled is written once, with its fill.
         if (Fills(changes, portAddress, k)) {

@@ -10,12 +10,18 @@
 // In a set of slots, bit k (the value 1 << k) stands for slot k, 1 to 4.
 struct SlotChanges {
     std::uint16_t givenSlots;   // the slots with an address of their own
-    PortAddress address;        // that address, indexed 1 to 4 by COM number
+    PortAddress address;        // that address, indexed 1 to 4 by COM number;
+                                // once planned, every slot's before the fill
     bool fill;
     bool probe;                 // fill only where a UART answers
 };
 
-// Reads the table once, then writes each slot that changes, in ascending
+// Reads the table once, and gives each slot without an address of its own
+// the one the table holds: address is then the table as the given
+// addresses leave it.
+void PlanSlotChanges(SlotChanges& changes);
+
+// After PlanSlotChanges, writes each slot that changes, in ascending
 // order, once: through PokeWord for a given address, through FillSlot for
 // a fill. A fill whose standard address another slot holds (after the
 // given addresses) is left out, so that two COM numbers never name one

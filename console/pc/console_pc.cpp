@@ -209,11 +209,13 @@ void PollKey(Text& key)
     }
 }
 
-// The cursor as found, so that the DOS prompt has one; the screen and the
-// colours stay as they are.
+// The cursor at the start of row 25, which the program clears and never
+// draws on, and in the shape found: DOS's prompt then comes under the last
+// screen, and what DOS writes next scrolls the screens up instead of
+// writing over them. The screen and the colours stay as they are.
 void EndProgram()
 {
-    PlaceBiosCursor(Cursor);
+    PlaceBiosCursor(PositionOf(RowsWithoutEga, 1));
     VideoSetCursorShape(FoundCursorShape);
     DosEndProcess(0);
 }

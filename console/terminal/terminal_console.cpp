@@ -212,7 +212,7 @@ void PollKey(Text& polled)
 
 void EndProgram()
 {
-    RestoreFoundCursor(EmulatedScreen);
+    LeaveCursorForPrompt(EmulatedScreen);
     std::string bytes;
     Writer->Render(EmulatedScreen, bytes, false);
     ReleaseTerminal(bytes, 0);

@@ -20,8 +20,9 @@
                                               (tests/dos/probe_lines.txt): the
                                               command line with DOSBox's serial
                                               ports set as the case says; its
-                                              output, ERRORLEVEL, table and
-                                              equipment word as written there
+                                              output, ERRORLEVEL, table,
+                                              equipment word and timeouts as
+                                              written there
   run_dosbox.py --all --all-on hercules       every scenario, and every one
                                               again on that machine
   run_dosbox.py --all --all-in-mode 02        every scenario, and every one
@@ -237,7 +238,7 @@ INTERRUPT_STATE_NAMES = ("master_mask slave_mask master_requests master_in_servi
                          "slave_in_service").split()
 INTERRUPT_STATE_FORMAT = "6B6I"
 DUMP_FORMAT = ("<4s8000s8sBBHHBBBBHH" + 2 * VIDEO_STATE_FORMAT + "6H4B" + "B" + MAX_UARTS * UART_RECORD_FORMAT +
-               2 * INTERRUPT_STATE_FORMAT + "BHH" + "B4HB")
+               2 * INTERRUPT_STATE_FORMAT + "BHH" + "B4HB" + "4s4s")
 DUMP_NAMES = ("magic screen_rows table exit_code end_kind keys_used bells outcome exec_error ega_present "
               "read_only_write_error equipment_before equipment_after").split() + \
              [f"before_{n}" for n in VIDEO_STATE_NAMES] + [f"after_{n}" for n in VIDEO_STATE_NAMES] + \
@@ -248,7 +249,7 @@ DUMP_NAMES = ("magic screen_rows table exit_code end_kind keys_used bells outcom
              [f"interrupts_{when}_{n}" for when in ("before", "after")
               for n in INTERRUPT_STATE_NAMES + [f"vector{i}" for i in range(IRQ_VECTORS)]] + \
              ("end_call_seen end_call_flags flags_after owner_irq owner_calls owner_passed owner_out_of_service "
-              "owner_flags_changed owner_id_after").split()
+              "owner_flags_changed owner_id_after timeouts_before timeouts_after").split()
 DUMP_SIZE = struct.calcsize(DUMP_FORMAT)
 SCREEN_BYTES = 4000        # rows 1 to 25
 OUTCOMES = {0: "ended", 1: "keys ran out", 2: "EXEC failed", 3: "bad job",
@@ -545,6 +546,9 @@ def run_in_dosbox(options, table, keys, machine, prefix=None, idle_limit=None, u
     if dump["equipment_before"] != dump["equipment_after"]:
         raise RunError(f"the equipment word changed from {dump['equipment_before']:04X} "
                        f"to {dump['equipment_after']:04X}")
+    if dump["timeouts_before"] != dump["timeouts_after"]:
+        raise RunError(f"the INT 14h timeouts changed from {dump['timeouts_before'].hex(' ').upper()} "
+                       f"to {dump['timeouts_after'].hex(' ').upper()}")
     problems = uart_setup_problems(dump, uarts) + machine_problems(dump)
     if problems:
         raise RunError("; ".join(problems))
@@ -1116,6 +1120,9 @@ def harness_problems(state, dump, checks):
     if dump["equipment_before"] != dump["equipment_after"]:
         problems.append(f"the equipment word changed from {dump['equipment_before']:04X} "
                         f"to {dump['equipment_after']:04X}")
+    if dump["timeouts_before"] != dump["timeouts_after"]:
+        problems.append(f"the INT 14h timeouts changed from {dump['timeouts_before'].hex(' ').upper()} "
+                        f"to {dump['timeouts_after'].hex(' ').upper()}")
     return problems + machine_problems(dump)
 
 
@@ -1165,6 +1172,12 @@ def check_problem(check, state, dump, messages, options):
     if name == "cursor-shape":
         start, end = (f"{video['cursor_start']:02X}{video['cursor_end']:02X}" for video in (before, after))
         return "" if start == end else f"cursor shape {start} before, {end} after"
+    if name == "cursor":
+        if value != "under":
+            raise RunError(f"unknown check {check!r}")
+        # Row 25, column 1, counted from 0 as the BIOS keeps them.
+        at = (after["cursor_row"], after["cursor_column"])
+        return "" if at == (24, 0) else f"the cursor at row {at[0] + 1}, column {at[1] + 1}, not row 25, column 1"
     if name == "lower-rows":
         rows = after["last_row"] + 1
         if rows <= ROWS:
@@ -1249,8 +1262,8 @@ def run_start_states(options):
 
 # The register names a probe row's uart item may set (UartSetup's).
 UART_ITEM_REGISTERS = {"divisor": 0xFFFF, "lcr": 0x7F, "mcr": 0xFF, "ier": 0xFF, "scratch": 0xFF, "fcr": 0xFF}
-PROBE_KEYS = {"serial", "table", "equipment", "uart", "pic-mask", "slave-mask", "owner", "tail", "out", "err",
-              "errorlevel", "table-after", "equipment-after"}
+PROBE_KEYS = {"serial", "table", "equipment", "timeouts", "uart", "pic-mask", "slave-mask", "owner", "tail", "out",
+              "err", "errorlevel", "table-after", "equipment-after", "timeouts-after"}
 PROBE_REQUIRED = ("serial", "table", "equipment", "tail", "errorlevel", "table-after", "equipment-after")
 
 
@@ -1303,6 +1316,12 @@ class ProbeRow:
             raise RunError("a table needs 8 hex bytes")
         self.equipment, self.equipment_after = (hex_number(self.fields[key], 0xFFFF, key)
                                                 for key in ("equipment", "equipment-after"))
+        self.timeouts, self.timeouts_after = (parse_timeouts(self.fields[key]) if key in self.fields else None
+                                              for key in ("timeouts", "timeouts-after"))
+        if self.timeouts_after is not None and self.timeouts is None:
+            raise RunError("timeouts-after needs timeouts")
+        if self.timeouts is not None and self.timeouts_after is None:
+            self.timeouts_after = self.timeouts
         if "pic-mask" in self.fields:
             self.pic_mask = hex_number(self.fields["pic-mask"], 0xFF, "pic-mask")
             if self.pic_mask & 0x03:
@@ -1326,6 +1345,8 @@ class ProbeRow:
 
     def job(self):
         items = [uart.item() for uart in self.uarts] + [f"equipment {self.equipment:04X}"]
+        if self.timeouts is not None:
+            items.append("timeouts " + self.timeouts.hex(" ").upper())
         if self.pic_mask is not None:
             items.append(f"pic-mask {self.pic_mask:02X}")
         if self.slave_mask is not None:
@@ -1333,6 +1354,14 @@ class ProbeRow:
         if self.owner:
             items.append(f"owner {self.owner[0]} {self.owner[1]:X} {self.owner[2]}")
         return job_text(self.table, [], COMMAND_IDLE_LIMIT, self.prefix, items)
+
+
+def parse_timeouts(text):
+    """The four INT 14h timeouts, COM1 first, as 4 hex bytes."""
+    words = text.split()
+    if len(words) != 4 or any(not re.fullmatch(r"[0-9A-Fa-f]{2}", w) for w in words):
+        raise RunError(f"bad timeouts {text!r}: 4 hex bytes")
+    return bytes(int(w, 16) for w in words)
 
 
 def hex_number(text, largest, what):
@@ -1385,6 +1414,9 @@ def probe_problems(row, dump):
     if dump["equipment_before"] != row.equipment:
         problems.append(f"the equipment word was {dump['equipment_before']:04X} before the run, "
                         f"not {row.equipment:04X}")
+    if row.timeouts is not None and dump["timeouts_before"] != row.timeouts:
+        problems.append(f"the timeouts were {dump['timeouts_before'].hex(' ').upper()} before the run, "
+                        f"not {row.timeouts.hex(' ').upper()}")
     master_mask = row.pic_mask
     if row.owner and master_mask is not None:
         master_mask &= ~(1 << row.owner[0])
@@ -1408,6 +1440,9 @@ def probe_problems(row, dump):
         problems.append(f"table {dump['table'].hex(' ').upper()}, not {row.table_after.hex(' ').upper()}")
     if dump["equipment_after"] != row.equipment_after:
         problems.append(f"equipment word {dump['equipment_after']:04X}, not {row.equipment_after:04X}")
+    timeouts_after = dump["timeouts_before"] if row.timeouts_after is None else row.timeouts_after
+    if dump["timeouts_after"] != timeouts_after:
+        problems.append(f"timeouts {dump['timeouts_after'].hex(' ').upper()}, not {timeouts_after.hex(' ').upper()}")
     return problems + owner_problems(row, dump) + machine_problems(dump)
 
 

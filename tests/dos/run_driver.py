@@ -10,14 +10,15 @@ Three tables of cases, each run through the driver:
     DEVICE= line (C:\\COMTAB\\COMTAB.SYS and the tail): the console output
     must be the host's standard output and error (comtab_command's, with CR
     LF for LF; the ERRORLEVEL has no meaning here), the table the host's,
-    the equipment word as it was. A tail the host takes for the
-    full-screen program must list, as /L does.
+    the equipment word and the INT 14h timeouts as they were. A tail the
+    host takes for the full-screen program must list, as /L does.
   - every case of tests/dos/probe_lines.txt that sets up no UART register,
     no interrupt mask and no driver of its own (the loader installs none):
-    its listing, table and equipment word
+    its listing, table, equipment word and timeouts
     among DOSBox's serial ports, as written there.
   - the driver's own cases (tests/dos/driver_lines.txt): how DOS hands the
-    line over, the end of usable memory, DOS 4, interrupts off at the call.
+    line over, the end of usable memory, DOS 4, interrupts off at the call,
+    the timeouts /E gives.
 
 Whatever the case, the driver must answer the init done (0100h), keep as
 its break address (the request's offset 0Eh) the resident end the map
@@ -28,9 +29,9 @@ routine; change no byte of the request but its status and break address;
 call DOS for nothing but functions 02h, 09h and 30h; write nothing past the
 end of memory it was given (past the driver's ProgramEnd when none is
 given); and answer a later output request (command 8) done, changing
-nothing: not the table, the equipment word, the resident bytes, the
-request but its status, the bytes to write, the memory it gave back, nor
-any output.
+nothing: not the table, the equipment word, the timeouts, the resident
+bytes, the request but its status, the bytes to write, the memory it gave
+back, nor any output.
 
 Exit status: 0 all well, 1 a case failed, 2 bad use, 77 dosbox is not
 installed (CTest counts that as skipped).
@@ -52,40 +53,44 @@ from run_dosbox import (SKIPPED, SOURCE_DIR, RunError, add_run_options, dosbox_r
 DRIVER_PATH = b"C:\\COMTAB\\COMTAB.SYS"
 LINE_END = b"\r\n"
 DEFAULT_EQUIPMENT = 0x4423        # two serial ports in bits 9 to 11
+DEFAULT_TIMEOUTS = bytes([1, 1, 0, 0])   # INT 14h's, as the host's pretend BIOS gives them
 DONE = 0x0100
 HEADER_NAME = b"$COMTAB$"
 MOST_RESIDENT = 64
 ALLOWED_DOS_CALLS = {0x30}        # besides 02h and 09h, which the loader keeps
 NOT_ENOUGH_MEMORY = b"comtab: not enough memory\r\n"
 
-JOB_FORMAT = "<4s8sHBBHHHHHH"
+JOB_FORMAT = "<4s8sH4sBBHHHHHH"
 END_FORMS = {"none": 0, "offset": 1, "paragraphs": 2, "below": 3, "large": 4}
 OPTION_INTERRUPTS_OFF = 1
 TRAP_FLAG, INTERRUPT_FLAG = 0x0100, 0x0200
 OPTION_DOS4 = 2
 
-RECORD_FORMAT = "<4sBBHHHH18s18s8sHHHHHHBHHHBBHHHHH"
+RECORD_FORMAT = "<4sBBHHHH18s18s8sHHHHHHBHHHBBHHHHH4s"
 RECORD_NAMES = ("magic outcome guard_intact driver_size init_status break_offset break_segment header_before "
                 "header_after table_after equipment_before equipment_after init_strategy_registers "
                 "init_interrupt_registers init_request_changes init_console_length init_other_calls later_status "
                 "later_strategy_registers later_interrupt_registers later_changes other_calls console_length "
-                "stack_untouched init_dos_flags_set init_dos_flags_clear driver_segment").split()
+                "stack_untouched init_dos_flags_set init_dos_flags_clear driver_segment timeouts_after").split()
 RECORD_SIZE = struct.calcsize(RECORD_FORMAT)
 OUTCOMES = {0: "ran", 1: "LOADJOB.BIN unreadable", 2: "COMTAB.SYS not read", 3: "no block for the driver"}
 REGISTERS = "EAX EBX ECX EDX ESI EDI EBP ESP DS ES FS GS SS flags".split()
 LATER_CHANGES = ("the table", "the equipment word", "the resident bytes", "the request", "the bytes to write",
-                 "the memory past the break", "a DOS call or output")
+                 "the memory past the break", "a DOS call or output", "the timeouts")
 
 
 class Case:
     """One run: the DEVICE= line and the machine, and what must follow."""
 
     def __init__(self, name, table, line, console, table_after, equipment=DEFAULT_EQUIPMENT,
-                 equipment_after=None, end_form="none", end=0, options=0, serial=None):
+                 equipment_after=None, end_form="none", end=0, options=0, serial=None,
+                 timeouts=DEFAULT_TIMEOUTS, timeouts_after=None):
         self.name, self.table, self.line, self.console = name, table, line, console
         self.table_after = table_after
         self.equipment = equipment
         self.equipment_after = equipment if equipment_after is None else equipment_after
+        self.timeouts = timeouts
+        self.timeouts_after = timeouts if timeouts_after is None else timeouts_after
         self.end_form, self.end, self.options, self.serial = end_form, end, options, serial
         self.below_boundary = 0   # bytes below a 64 KB boundary where the driver starts; 0: the block's start
 
@@ -152,8 +157,11 @@ def probe_cases(options):
             continue
         tail = device_tail(row.prefix)
         console = lines_bytes(row.out) + lines_bytes(row.err)
+        # Without timeouts of its own, a row has DOSBox's BIOS's, 01 for every port.
+        timeouts = bytes([1, 1, 1, 1]) if row.timeouts is None else row.timeouts
         cases.append(Case(f"probe-{row.name}", row.table, DRIVER_PATH + b" " + tail + LINE_END, console,
-                          row.table_after, row.equipment, row.equipment_after, serial=row.serial_section()))
+                          row.table_after, row.equipment, row.equipment_after, serial=row.serial_section(),
+                          timeouts=timeouts, timeouts_after=row.timeouts_after))
     return cases
 
 
@@ -203,6 +211,13 @@ def driver_case(options, layout, parts):
             case.equipment = case.equipment_after = hex_number(value, 0xFFFF, "equipment")
         elif key == "equipment-after":
             case.equipment_after = hex_number(value, 0xFFFF, "equipment-after")
+        elif key in ("timeouts", "timeouts-after"):
+            if not re.fullmatch(r"[0-9A-Fa-f]{8}", value):
+                raise RunError(f"bad {key} {value!r}: 8 hex digits, COM1's first")
+            if key == "timeouts":
+                case.timeouts = case.timeouts_after = bytes.fromhex(value)
+            else:
+                case.timeouts_after = bytes.fromhex(value)
         elif word == "dos4":
             case.options |= OPTION_DOS4
         elif word == "interrupts-off":
@@ -231,9 +246,9 @@ def guard_offset(case, layout):
 
 
 def job_bytes(case, layout):
-    return struct.pack(JOB_FORMAT, b"LDJ1", case.table, case.equipment, case.options, END_FORMS[case.end_form],
-                       case.end, guard_offset(case, layout), layout["stack_bottom"], layout["program_end"],
-                       case.below_boundary // 16, len(case.line)) + case.line
+    return struct.pack(JOB_FORMAT, b"LDJ1", case.table, case.equipment, case.timeouts, case.options,
+                       END_FORMS[case.end_form], case.end, guard_offset(case, layout), layout["stack_bottom"],
+                       layout["program_end"], case.below_boundary // 16, len(case.line)) + case.line
 
 
 def run_loader(options, case, layout):
@@ -303,6 +318,8 @@ def case_problems(case, record, file_header, layout):
         problems.append(f"table {record['table_after'].hex(' ')}, expected {case.table_after.hex(' ')}")
     if record["equipment_after"] != case.equipment_after:
         problems.append(f"equipment word {record['equipment_after']:04X}, expected {case.equipment_after:04X}")
+    if record["timeouts_after"] != case.timeouts_after:
+        problems.append(f"timeouts {record['timeouts_after'].hex(' ')}, expected {case.timeouts_after.hex(' ')}")
     if record["later_status"] != DONE:
         problems.append(f"the later request's status {record['later_status']:04X}h, not {DONE:04X}h")
     changed = [what for bit, what in enumerate(LATER_CHANGES) if record["later_changes"] & 1 << bit]

@@ -46,12 +46,17 @@ struct Model {
     unsigned address[5] = {};
 };
 
+// Blanks and tabs part arguments, and a / starts one, unless all that
+// comes before it in its argument is / and - ("//L" is one).
 std::vector<std::string> Arguments(const std::string& tail)
 {
+    static const std::regex LeadsOnly("[/-]+");
     std::vector<std::string> arguments;
     std::string current;
     for (char c : tail) {
-        if (c == ' ' || c == '\t' || c == '/') {
+        if (c == '/' && std::regex_match(current, LeadsOnly)) {
+            current += c;
+        } else if (c == ' ' || c == '\t' || c == '/') {
             if (!current.empty())
                 arguments.push_back(current);
             current = c == '/' ? "/" : "";
@@ -64,7 +69,7 @@ std::vector<std::string> Arguments(const std::string& tail)
     return arguments;
 }
 
-Model Read(const std::string& tail)
+Model Read(const std::string& tail, const Table& before)
 {
     static const std::regex Switch("[/-]([?LFQPEH]|HELP)", std::regex::icase);
     static const std::regex Slot("COM([1-4])=([0-9A-F]{1,4})", std::regex::icase);
@@ -82,19 +87,32 @@ Model Read(const std::string& tail)
             const int slot = match[1].str()[0] - '0';
             model.valid &= !model.set[slot];
             model.set[slot] = true;
-            model.address[slot] = static_cast<unsigned>(std::stoul(match[2].str(), nullptr, 16));
+            const unsigned address = static_cast<unsigned>(std::stoul(match[2].str(), nullptr, 16));
+            // 0, or a UART's base: 100h and up, on a multiple of 8.
+            model.valid &= address == 0 || (address >= 0x100 && address % 8 == 0);
+            model.address[slot] = address;
         } else {
             model.valid = false;
         }
     }
     const bool changes = model.fill || model.set[1] || model.set[2] || model.set[3] || model.set[4];
     model.valid &= !model.quiet || model.help || changes || model.equipment;
+    // No slot the line sets may hold an address another slot holds after it.
+    unsigned after[5] = {};
+    for (int k = 1; k <= 4; ++k)
+        after[k] = model.set[k] ? model.address[k] : (before[2 * k - 2] | before[2 * k - 1] << 8);
+    for (int k = 1; k <= 4; ++k)
+        for (int j = 1; j <= 4; ++j)
+            model.valid &= model.help || !model.set[k] || after[k] == 0 || j == k || after[j] != after[k];
     return model;
 }
 
 const unsigned Standard[5] = {0, 0x3F8, 0x2F8, 0x3E8, 0x2E8};
 const char* const StandardText[5] = {"", "3F8", "2F8", "3E8", "2E8"};
 const std::uint16_t EquipmentBefore = 0x0421;   // two serial ports
+// INT 14h's timeouts: only COM2's set, so that the first that is set is
+// not COM1's.
+const std::array<std::uint8_t, 4> TimeoutsBefore = {0x00, 0x0A, 0x00, 0x00};
 
 // What the host's pretend machine answers: 16550As at 3F8 and 2F8 only.
 std::string ProbeWords(unsigned address)
@@ -156,14 +174,22 @@ void CheckValid(const Model& model, const Table& before, int status, const std::
         count += value != 0;
     }
     std::uint16_t equipment = EquipmentBefore;
+    std::array<std::uint8_t, 4> timeouts = TimeoutsBefore;
     if (model.equipment) {
         const int was = EquipmentBefore >> 9 & 7;
         listing += "serial ports in the equipment word: " + std::to_string(count);
         listing += was != count ? " (was " + std::to_string(was) + ")\n" : "\n";
         equipment = static_cast<std::uint16_t>((EquipmentBefore & ~0x0E00) | count << 9);
+        for (int k = 1; k <= 4; ++k)
+            if ((after[2 * k - 2] | after[2 * k - 1]) != 0 && timeouts[k - 1] == 0) {
+                timeouts[k - 1] = 0x0A;
+                listing += "COM" + std::to_string(k) + " timeout: 0A (was 0)\n";
+            }
     }
     if (HostEquipmentWord != equipment)
         Fault("the equipment word is not what the line asks for", tail);
+    if (HostTimeouts != timeouts)
+        Fault("the timeouts are not what the line asks for", tail);
     if (HostPortTable != after)
         Fault("the table differs from what the line asks for", tail);
     if (status != filled)
@@ -178,8 +204,8 @@ void CheckRefused(const Table& before, int status, const std::string& tail)
         Fault("a bad line was carried out", tail);
     if (HostPortTable != before)
         Fault("a bad line wrote to the table", tail);
-    if (HostEquipmentWord != EquipmentBefore || HostMachine.looks != 0)
-        Fault("a bad line wrote the equipment word or probed", tail);
+    if (HostEquipmentWord != EquipmentBefore || HostTimeouts != TimeoutsBefore || HostMachine.looks != 0)
+        Fault("a bad line wrote the equipment word or a timeout, or probed", tail);
     if (!CapturedOutput.empty())
         Fault("a bad line wrote to standard output", tail);
     const std::string& err = CapturedErrors;
@@ -219,10 +245,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     HostPortTable = before;
     HostEquipmentWord = EquipmentBefore;
+    HostTimeouts = TimeoutsBefore;
     ResetHostMachine();
     ClearCapturedStreams();
     const int status = RunCommandLine(taken);
-    const Model model = Read(tail);
+    const Model model = Read(tail, before);
     if (model.valid)
         CheckValid(model, before, status, tail);
     else

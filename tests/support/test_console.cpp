@@ -56,7 +56,7 @@ void PollKey(Text& key) { key = NextScriptedKey(); }
 
 void EndProgram()
 {
-    RestoreFoundCursor(EmulatedScreen);
+    LeaveCursorForPrompt(EmulatedScreen);
     throw ProgramEnded{};
 }
 

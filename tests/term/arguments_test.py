@@ -27,7 +27,7 @@ COM4 and asks about each empty slot. With arguments it runs unattended:
   COMn=address  set slot n (1 to 4) to 1 to 4 hex digits, e.g. COM3=3E8
   COMn=0        empty slot n
   /P            probe each address; /F /P fills only where a UART answers
-  /E            make the equipment word's count of serial ports match the table
+  /E            set the equipment word's port count and any missing timeouts
   /Q            list nothing (with /F, /E or COMn=)
   /?            this text (so do /H and /HELP)
 /F, /E and COMn= list the table after writing it; nothing is written unless
@@ -56,12 +56,19 @@ CASES = [
     (["COM3=3E8", "com4=2e8"], 0, "COM1 3F8\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n", ""),
     # The arguments make one tail, as on DOS, so blanks inside one split it.
     (["COM1=0 /F"], 3, "COM1 3F8 (written)\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n", ""),
-    (["COM2=FFFF"], 0, "COM1 3F8\nCOM2 FFFF (written)\nCOM3 none\nCOM4 none\n", ""),
-    (["/X"], 255, "", "comtab: unknown switch: /X (COMTAB /? lists them)\n"),
+    (["COM2=FFF8"], 0, "COM1 3F8\nCOM2 FFF8 (written)\nCOM3 none\nCOM4 none\n", ""),
+    (["COM2=FFFF"], 255, "", "comtab: not a serial port address (100 to FFF8, a multiple of 8): COM2=FFFF\n"),
+    (["COM2=3F8"], 255, "", "comtab: 3F8 is COM1: COM2=3F8\n"),
+    (["COM1=2F8", "COM2=3F8"], 0, "COM1 2F8 (written)\nCOM2 3F8 (written)\nCOM3 none\nCOM4 none\n", ""),
+    (["/F", "/E"], 2, FILLED + "serial ports in the equipment word: 4 (was 2)\n"
+     "COM3 timeout: 01 (was 0)\nCOM4 timeout: 01 (was 0)\n", ""),
+    (["/X"], 255, "", "comtab: unknown switch: /X (comtab --help lists them)\n"),
     (["/F", "extra"], 255, "", "comtab: unknown argument: extra\n"),
     (["COM5=3E8"], 255, "", "comtab: no such slot: COM5=3E8\n"),
     (["COM3=3E8", "COM3=2E8"], 255, "", "comtab: slot set twice: COM3=2E8\n"),
-    (["/Q"], 255, "", "comtab: nothing to do: /Q\n"),
+    (["/Q"], 255, "", "comtab: /Q lists nothing, and nothing else is asked for: /Q\n"),
+    (["/Q", "/L"], 255, "", "comtab: /Q lists nothing, and /L only lists: /Q /L\n"),
+    (["//L"], 255, "", "comtab: unknown switch: //L (comtab --help lists them)\n"),
     (["x" * 300], 255, "", "comtab: the command line is too long: 300 bytes, at most 255\n"),
     # A tail holds 255 bytes: one argument of 255 is taken, of 256 refused;
     # joined, the blank between two arguments counts (8 + 1 + 237 + 1 + 8
@@ -75,9 +82,9 @@ CASES = [
     # After -- the limit counts from the next argument.
     (["--", "/L"], 0, POWER_ON, ""),
     (["--", "/F", "/Q"], 2, "", ""),
-    (["--", "--help"], 255, "", "comtab: unknown switch: --help (COMTAB /? lists them)\n"),
-    (["--", "--"], 255, "", "comtab: unknown switch: -- (COMTAB /? lists them)\n"),
-    (["/L", "--"], 255, "", "comtab: unknown switch: -- (COMTAB /? lists them)\n"),
+    (["--", "--help"], 255, "", "comtab: unknown switch: --help (comtab --help lists them)\n"),
+    (["--", "--"], 255, "", "comtab: unknown switch: -- (comtab --help lists them)\n"),
+    (["/L", "--"], 255, "", "comtab: unknown switch: -- (comtab --help lists them)\n"),
     (["--", "/L" + " " * 253], 0, POWER_ON, ""),
     (["--", "/L" + " " * 254], 255, "", "comtab: the command line is too long: 256 bytes, at most 255\n"),
     (["--"], 69, "", NO_TERMINAL),
@@ -91,7 +98,7 @@ CASES = [
     (["--version", "--help"], 64, "", "comtab: extra argument: --help\n" + HOST_USAGE),
     (["--help", "--"], 64, "", "comtab: extra argument: --\n" + HOST_USAGE),
     (["--x\x01"], 64, "", "comtab: unknown option: --x^A\n" + HOST_USAGE),
-    (["/F", "--help"], 255, "", "comtab: unknown switch: --help (COMTAB /? lists them)\n"),
+    (["/F", "--help"], 255, "", "comtab: unknown switch: --help (comtab --help lists them)\n"),
     # Every spelling of help a user may try gives the usage.
     (["/?"], 0, USAGE, ""),
     (["/h"], 0, USAGE, ""),
@@ -100,7 +107,7 @@ CASES = [
     (["-HELP"], 0, USAGE, ""),
     (["-h"], 0, USAGE, ""),
     (["-help"], 0, USAGE, ""),
-    (["/helpx"], 255, "", "comtab: unknown switch: /helpx (COMTAB /? lists them)\n"),
+    (["/helpx"], 255, "", "comtab: unknown switch: /helpx (comtab --help lists them)\n"),
     # Blank arguments are no arguments: the full-screen program.
     ([""], 69, "", NO_TERMINAL),
     ([" ", "\t"], 69, "", NO_TERMINAL),

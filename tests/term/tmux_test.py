@@ -917,7 +917,7 @@ def case_command_line(ctx):
                           % (args, r.returncode, r.stdout, r.stderr, named))
     # Any other list is the unattended command line, which refuses these.
     # (An unknown switch's message then says where the switches are listed.)
-    for args, named in ((["-x"], "-x (COMTAB /? lists them)"), (["extra"], "extra"),
+    for args, named in ((["-x"], "-x (comtab --help lists them)"), (["extra"], "extra"),
                         (["extra", "--help"], "extra")):
         r = run(*args)
         if r.returncode != 255 or r.stdout or not r.stderr.startswith("comtab: ") or not r.stderr.endswith(

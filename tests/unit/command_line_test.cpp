@@ -80,11 +80,11 @@ TEST(CommandLine, ValidLinesListFillAndSet)
         {"COM1=3F8", PowerOn, PowerOn, 0, "COM1 3F8 (written)\nCOM2 2F8\nCOM3 none\nCOM4 none\n", ""},
         {"COM1=0", PowerOn, {0, 0, 0xF8, 0x02, 0, 0, 0, 0}, 0,
          "COM1 none (written)\nCOM2 2F8\nCOM3 none\nCOM4 none\n", ""},
-        {"COM2=0000 COM4=1", PowerOn, {0xF8, 0x03, 0, 0, 0, 0, 0x01, 0}, 0,
-         "COM1 3F8\nCOM2 none (written)\nCOM3 none\nCOM4 1 (written)\n", ""},
+        {"COM2=0000 COM4=100", PowerOn, {0xF8, 0x03, 0, 0, 0, 0, 0x00, 0x01}, 0,
+         "COM1 3F8\nCOM2 none (written)\nCOM3 none\nCOM4 100 (written)\n", ""},
         // Above 7FFF the high byte is still the word's upper byte.
-        {"COM1=FFFF COM2=8000 COM3=80FF COM4=abcd", AllEmpty, {0xFF, 0xFF, 0x00, 0x80, 0xFF, 0x80, 0xCD, 0xAB}, 0,
-         "COM1 FFFF (written)\nCOM2 8000 (written)\nCOM3 80FF (written)\nCOM4 ABCD (written)\n", ""},
+        {"COM1=FFF8 COM2=8000 COM3=80F8 COM4=abc8", AllEmpty, {0xF8, 0xFF, 0x00, 0x80, 0xF8, 0x80, 0xC8, 0xAB}, 0,
+         "COM1 FFF8 (written)\nCOM2 8000 (written)\nCOM3 80F8 (written)\nCOM4 ABC8 (written)\n", ""},
         {"COM3=02e8", AllEmpty, {0, 0, 0, 0, 0xE8, 0x02, 0, 0}, 0,
          "COM1 none\nCOM2 none\nCOM3 2E8 (written)\nCOM4 none\n", ""},
         // The slots set come first; /F then fills what is empty after them.
@@ -94,7 +94,7 @@ TEST(CommandLine, ValidLinesListFillAndSet)
          "COM1 3F8\nCOM2 2E8 (written)\nCOM3 3E8 (written)\nCOM4 none (2E8 is COM2)\n", ""},
         {"COM1=0 /F", PowerOn, AllStandard, 3,
          "COM1 3F8 (written)\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n", ""},
-        {"COM3=2F8 /F /Q", PowerOn, {0xF8, 0x03, 0xF8, 0x02, 0xF8, 0x02, 0xE8, 0x02}, 1, "", ""},
+        {"COM3=3E0 /F /Q", PowerOn, {0xF8, 0x03, 0xF8, 0x02, 0xE0, 0x03, 0xE8, 0x02}, 1, "", ""},
         {"COM3=3E8/Q", PowerOn, {0xF8, 0x03, 0xF8, 0x02, 0xE8, 0x03, 0, 0}, 0, "", ""},
         {"\t /L \t", PowerOn, PowerOn, 0, PowerOnListing, ""},
     };
@@ -285,8 +285,28 @@ TEST(CommandLine, BadLinesNameTheArgumentAndWriteNothing)
         {"COM3=3E8=1", "comtab: not 1 to 4 hex digits: COM3=3E8=1\n"},
         {"COM3=3E8 com3=2E8", "comtab: slot set twice: com3=2E8\n"},
         {"COM3=3E8 COM3=3E8", "comtab: slot set twice: COM3=3E8\n"},
-        {"/Q", "comtab: nothing to do: /Q\n"},
-        {"/L -q", "comtab: nothing to do: -q\n"},
+        // /Q with only a listing asked for: the line as given, from its
+        // first argument to the end of its last.
+        {"/Q", "comtab: /Q lists nothing, and nothing else is asked for: /Q\n"},
+        {" \t-q\t ", "comtab: /Q lists nothing, and nothing else is asked for: -q\n"},
+        {"/Q /Q", "comtab: /Q lists nothing, and nothing else is asked for: /Q /Q\n"},
+        {"/L -q", "comtab: /Q lists nothing, and /L only lists: /L -q\n"},
+        {"/Q /L", "comtab: /Q lists nothing, and /L only lists: /Q /L\n"},
+        {"/q/l", "comtab: /Q lists nothing, and /L only lists: /q/l\n"},
+        {"/P /Q", "comtab: /Q lists nothing, and /P only lists: /P /Q\n"},
+        {"/Q /P  /L ", "comtab: /Q lists nothing, and /L only lists: /Q /P  /L\n"},
+        {"/Q\t/L", "comtab: /Q lists nothing, and /L only lists: /Q^I/L\n"},
+        // An unknown switch is named whole, as typed: leads alone go on
+        // through a slash.
+        {"//L", "comtab: unknown switch: //L (COMTAB /? lists them)\n"},
+        {"/F //L", "comtab: unknown switch: //L (COMTAB /? lists them)\n"},
+        {"/F//L", "comtab: unknown switch: //L (COMTAB /? lists them)\n"},
+        {"-/L", "comtab: unknown switch: -/L (COMTAB /? lists them)\n"},
+        {"///", "comtab: unknown switch: /// (COMTAB /? lists them)\n"},
+        {"/-L", "comtab: unknown switch: /-L (COMTAB /? lists them)\n"},
+        {"/LX", "comtab: unknown switch: /LX (COMTAB /? lists them)\n"},
+        {"/L/X", "comtab: unknown switch: /X (COMTAB /? lists them)\n"},
+        {"COM3=3E8/", "comtab: unknown switch: / (COMTAB /? lists them)\n"},
         // Found anywhere, a fault stops the writes that come before it too.
         {"/F /X", "comtab: unknown switch: /X (COMTAB /? lists them)\n"},
         {"COM3=3E8 /F extra", "comtab: unknown argument: extra\n"},
@@ -373,8 +393,8 @@ TEST(CommandLine, ReadsOnceThenWritesEachChangedSlotOnceLowByteFirstInSlotOrder)
     struct Write { std::uint16_t offset; std::uint8_t value; };
     struct Order { const char* tail; Bytes before; std::vector<Write> writes; bool listed; };
     const Order cases[] = {
-        {"COM4=1234 COM2=0 /F", PowerOn,
-         {{2, 0xF8}, {3, 0x02}, {4, 0xE8}, {5, 0x03}, {6, 0x34}, {7, 0x12}}, true},
+        {"COM4=1238 COM2=0 /F", PowerOn,
+         {{2, 0xF8}, {3, 0x02}, {4, 0xE8}, {5, 0x03}, {6, 0x38}, {7, 0x12}}, true},
         {"/F /Q", AllEmpty,
          {{0, 0xF8}, {1, 0x03}, {2, 0xF8}, {3, 0x02}, {4, 0xE8}, {5, 0x03}, {6, 0xE8}, {7, 0x02}}, false},
         {"COM1=0 /F", PowerOn, {{0, 0xF8}, {1, 0x03}, {4, 0xE8}, {5, 0x03}, {6, 0xE8}, {7, 0x02}}, true},
@@ -405,12 +425,104 @@ TEST(CommandLine, ReadsOnceThenWritesEachChangedSlotOnceLowByteFirstInSlotOrder)
 
 TEST(CommandLine, ARefusedLineTouchesNoByteOfTheTable)
 {
-    for (const char* tail : {"/F /X", "COM3=3E8 COM3=2E8", "/Q", "COM9=1 /F"}) {
+    for (const char* tail : {"/F /X", "COM3=3E8 COM3=2E8", "/Q", "COM9=1 /F", "COM3=7 /F"}) {
         HostPortTable = AllEmpty;
         ClearCapturedStreams();
         ClearTableAccesses();
         EXPECT_EQ(RunCommandLine(TailOf(tail)), 255) << tail;
         EXPECT_EQ(HostAccessCount, 0u) << tail;
+    }
+    // An address another slot holds is found by reading the table, once,
+    // and nothing is written.
+    HostPortTable = PowerOn;
+    ClearCapturedStreams();
+    ClearTableAccesses();
+    EXPECT_EQ(RunCommandLine(TailOf("/F COM3=2F8")), 255);
+    ASSERT_EQ(HostAccessCount, 8u);
+    for (std::size_t i = 0; i < HostAccessCount; ++i) {
+        EXPECT_FALSE(HostAccesses[i].write) << "access " << i;
+        EXPECT_EQ(HostAccesses[i].offset, i) << "access " << i;
+    }
+}
+
+// COMn= takes only an address a UART can have: 0, or 100h to FFF8h on a
+// multiple of 8; and, after the whole line, no address another slot holds.
+// Each case is refused with the table left as it was, or carried out.
+TEST(CommandLine, ASlotTakesOnlyAUartAddressThatNoOtherSlotHolds)
+{
+    const char* const NotUart = "comtab: not a serial port address (100 to FFF8, a multiple of 8): ";
+    struct AddressCase {
+        const char* tail;
+        Bytes before;
+        const char* err;   // "" for a line carried out
+        Bytes after;       // when carried out
+    };
+    const Bytes TwoAt3F8 = {0xF8, 0x03, 0xF8, 0x03, 0, 0, 0, 0};
+    const AddressCase cases[] = {
+        {"COM3=7", PowerOn, "COM3=7", {}},
+        {"COM3=3E", PowerOn, "COM3=3E", {}},
+        {"COM3=0FF", PowerOn, "COM3=0FF", {}},
+        {"COM3=F8", PowerOn, "COM3=F8", {}},
+        {"COM3=100", PowerOn, "", {0xF8, 0x03, 0xF8, 0x02, 0x00, 0x01, 0, 0}},
+        {"COM3=108", PowerOn, "", {0xF8, 0x03, 0xF8, 0x02, 0x08, 0x01, 0, 0}},
+        {"COM3=3E9", PowerOn, "COM3=3E9", {}},
+        {"COM3=3EF", PowerOn, "COM3=3EF", {}},
+        {"COM3=3E0", PowerOn, "", {0xF8, 0x03, 0xF8, 0x02, 0xE0, 0x03, 0, 0}},
+        {"COM3=FFF8", PowerOn, "", {0xF8, 0x03, 0xF8, 0x02, 0xF8, 0xFF, 0, 0}},
+        {"COM3=FFF9", PowerOn, "COM3=FFF9", {}},
+        {"COM3=FFFF", PowerOn, "COM3=FFFF", {}},
+        {"com3=3e9", PowerOn, "com3=3e9", {}},
+        // The first argument at fault is named, wherever it stands.
+        {"/F COM4=2E8 COM3=1 COM2=2", AllEmpty, "COM3=1", {}},
+        // 0 empties a slot, in any number of digits.
+        {"COM1=0 COM2=0000", PowerOn, "", AllEmpty},
+    };
+    for (const AddressCase& c : cases) {
+        const std::string err = *c.err == 0 ? "" : NotUart + std::string(c.err) + "\n";
+        HostPortTable = c.before;
+        ClearCapturedStreams();
+        const int status = RunCommandLine(TailOf(c.tail));
+        EXPECT_EQ(CapturedErrors, err) << c.tail;
+        EXPECT_EQ(status, *c.err == 0 ? 0 : 255) << c.tail;
+        EXPECT_EQ(HostPortTable, *c.err == 0 ? c.after : c.before) << c.tail;
+        if (*c.err != 0) {
+            EXPECT_EQ(CapturedOutput, "") << c.tail;
+        }
+    }
+    const AddressCase shared[] = {
+        {"COM2=3F8", PowerOn, "comtab: 3F8 is COM1: COM2=3F8\n", {}},
+        {"COM3=2F8", PowerOn, "comtab: 2F8 is COM2: COM3=2F8\n", {}},
+        {"COM3=02f8 /F", PowerOn, "comtab: 2F8 is COM2: COM3=02f8\n", {}},
+        // Of two that give one address, the later one as typed.
+        {"COM3=3E8 COM4=3E8", AllEmpty, "comtab: 3E8 is COM3: COM4=3E8\n", {}},
+        {"COM4=3E8 COM3=3E8", AllEmpty, "comtab: 3E8 is COM4: COM3=3E8\n", {}},
+        // A slot the line sets is taken as the line leaves it: a swap is
+        // good, and so is moving an address to a slot the line empties.
+        {"COM1=2F8 COM2=3F8", PowerOn, "", {0xF8, 0x02, 0xF8, 0x03, 0, 0, 0, 0}},
+        {"COM1=0 COM3=3F8", PowerOn, "", {0, 0, 0xF8, 0x02, 0xF8, 0x03, 0, 0}},
+        {"COM2=3F8 COM1=2F8", PowerOn, "", {0xF8, 0x02, 0xF8, 0x03, 0, 0, 0, 0}},
+        {"COM1=2F8", PowerOn, "comtab: 2F8 is COM2: COM1=2F8\n", {}},
+        // Two slots that named one address before, and that the line does
+        // not set, stay as the BIOS left them.
+        {"COM3=3E8", TwoAt3F8, "", {0xF8, 0x03, 0xF8, 0x03, 0xE8, 0x03, 0, 0}},
+        {"COM4=3F8", TwoAt3F8, "comtab: 3F8 is COM1: COM4=3F8\n", {}},
+        {"COM2=3F8", TwoAt3F8, "comtab: 3F8 is COM1: COM2=3F8\n", {}},
+        {"COM2=0", TwoAt3F8, "", {0xF8, 0x03, 0, 0, 0, 0, 0, 0}},
+        // Its own address again is no other slot's.
+        {"COM1=3F8", PowerOn, "", PowerOn},
+        // Help shows the usage, whatever the slots.
+        {"COM2=3F8 /?", PowerOn, "", PowerOn},
+    };
+    for (const AddressCase& c : shared) {
+        HostPortTable = c.before;
+        ClearCapturedStreams();
+        const int status = RunCommandLine(TailOf(c.tail));
+        EXPECT_EQ(CapturedErrors, c.err) << c.tail;
+        EXPECT_EQ(status, *c.err == 0 ? 0 : 255) << c.tail;
+        EXPECT_EQ(HostPortTable, *c.err == 0 ? c.after : c.before) << c.tail;
+        if (*c.err != 0) {
+            EXPECT_EQ(CapturedOutput, "") << c.tail;
+        }
     }
 }
 
@@ -504,7 +616,7 @@ TEST(CommandLine, ProbeAndEquipmentWord)
         {"/F /P /E /Q", PowerOn, Uart16450At3E8, 0x0421, With3E8, 0x0621, 1, "", ""},
         {"/E /Q", {0, 0, 0, 0, 0, 0, 0, 0}, {}, 0x0421, {0, 0, 0, 0, 0, 0, 0, 0}, 0x0021, 0, "", ""},
         // Refused lines probe nothing and write nothing.
-        {"/P /Q", PowerOn, {}, 0x0821, PowerOn, 0x0821, 255, "", "comtab: nothing to do: /Q\n"},
+        {"/P /Q", PowerOn, {}, 0x0821, PowerOn, 0x0821, 255, "", "comtab: /Q lists nothing, and /P only lists: /P /Q\n"},
         {"/P /E /X", PowerOn, {}, 0x0821, PowerOn, 0x0821, 255, "", "comtab: unknown switch: /X (COMTAB /? lists them)\n"},
     };
     for (const ProbeCase& c : cases) {
@@ -513,6 +625,8 @@ TEST(CommandLine, ProbeAndEquipmentWord)
         const std::vector<PretendUart> found = HostMachine.uarts;
         HostPortTable = c.before;
         HostEquipmentWord = c.equipmentBefore;
+        // Every slot has its timeout here: the timeouts have cases of their own.
+        HostTimeouts = {1, 1, 1, 1};
         ClearCapturedStreams();
         ClearTableAccesses();
         EXPECT_EQ(RunCommandLine(TailOf(c.tail)), c.status) << c.tail;
@@ -568,11 +682,13 @@ TEST(ListingWords, EachIsOneTheListingWrites)
         HostMachine.uarts.insert(HostMachine.uarts.end(), run.extra.begin(), run.extra.end());
         HostPortTable = run.before;
         HostEquipmentWord = 0x0421;
+        HostTimeouts = {0x0A, 0x0A, 0, 0};
         ClearCapturedStreams();
         RunCommandLine(TailOf(run.tail));
         all += CapturedOutput;
     }
     ResetHostMachine();
+    ResetHostPortTable();
     const auto apart = [](char c) { return c == ' ' || c == '\n'; };
     for (std::uint16_t k = 0; k < ListingWordCount; ++k) {
         const std::string word = ListingWords[k].word;
@@ -581,4 +697,82 @@ TEST(ListingWords, EachIsOneTheListingWrites)
             found = (at == 0 || apart(all[at - 1])) && (at + word.size() == all.size() || apart(all[at + word.size()]));
         EXPECT_TRUE(found) << "no listing line holds '" << word << "':\n" << all;
     }
+}
+
+// /E gives each slot that names a port after the line, and whose INT 14h
+// timeout is 0, the first timeout the BIOS gave (or 1 when it gave none);
+// a timeout that is set, and an empty slot's, stay. Written out by hand.
+TEST(CommandLine, EquipmentGivesEachListedPortATimeout)
+{
+    using Timeouts = std::array<std::uint8_t, 4>;
+    struct TimeoutCase {
+        const char* tail;
+        Bytes before;
+        Timeouts timeouts;
+        Bytes after;
+        Timeouts timeoutsAfter;
+        const char* out;
+    };
+    const char* const Filled = "COM1 3F8\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n"
+                               "serial ports in the equipment word: 4 (was 2)\n";
+    const TimeoutCase cases[] = {
+        // The two ports the BIOS found keep theirs; the two filled get it.
+        {"/F /E", PowerOn, {0x01, 0x01, 0, 0}, AllStandard, {0x01, 0x01, 0x01, 0x01},
+         "COM1 3F8\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n"
+         "serial ports in the equipment word: 4 (was 2)\nCOM3 timeout: 01 (was 0)\nCOM4 timeout: 01 (was 0)\n"},
+        // The first that is not 0, in slot order, whatever the others hold.
+        {"/F /E", PowerOn, {0x0A, 0x14, 0, 0}, AllStandard, {0x0A, 0x14, 0x0A, 0x0A},
+         "COM1 3F8\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n"
+         "serial ports in the equipment word: 4 (was 2)\nCOM3 timeout: 0A (was 0)\nCOM4 timeout: 0A (was 0)\n"},
+        {"/F /E", PowerOn, {0, 0, 0, 0xFF}, AllStandard, {0xFF, 0xFF, 0xFF, 0xFF},
+         "COM1 3F8\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n"
+         "serial ports in the equipment word: 4 (was 2)\nCOM1 timeout: FF (was 0)\nCOM2 timeout: FF (was 0)\n"
+         "COM3 timeout: FF (was 0)\n"},
+        // None given: 1, as the first PC's BIOS gives.
+        {"/F /E", AllEmpty, {0, 0, 0, 0}, AllStandard, {0x01, 0x01, 0x01, 0x01},
+         "COM1 3F8 (written)\nCOM2 2F8 (written)\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n"
+         "serial ports in the equipment word: 4 (was 2)\nCOM1 timeout: 01 (was 0)\nCOM2 timeout: 01 (was 0)\n"
+         "COM3 timeout: 01 (was 0)\nCOM4 timeout: 01 (was 0)\n"},
+        // Every port has one: nothing to say beyond the count.
+        {"/F /E", PowerOn, {0x01, 0x01, 0x01, 0x01}, AllStandard, {0x01, 0x01, 0x01, 0x01}, Filled},
+        // An empty slot's byte stays, 0 or not, and gives its value all the
+        // same: it is the BIOS's.
+        {"/E", PowerOn, {0, 0, 0x07, 0}, PowerOn, {0x07, 0x07, 0x07, 0},
+         "COM1 3F8\nCOM2 2F8\nCOM3 none\nCOM4 none\nserial ports in the equipment word: 2\n"
+         "COM1 timeout: 07 (was 0)\nCOM2 timeout: 07 (was 0)\n"},
+        // Without /F: the table as the line's COMn= leave it.
+        {"COM4=2E8 /E", PowerOn, {0x01, 0x01, 0, 0}, {0xF8, 0x03, 0xF8, 0x02, 0, 0, 0xE8, 0x02},
+         {0x01, 0x01, 0, 0x01},
+         "COM1 3F8\nCOM2 2F8\nCOM3 none\nCOM4 2E8 (written)\n"
+         "serial ports in the equipment word: 3 (was 2)\nCOM4 timeout: 01 (was 0)\n"},
+        {"COM1=0 COM2=0 /E", PowerOn, {0, 0, 0, 0}, AllEmpty, {0, 0, 0, 0},
+         "COM1 none (written)\nCOM2 none (written)\nCOM3 none\nCOM4 none\n"
+         "serial ports in the equipment word: 0 (was 2)\n"},
+        // Quiet: the same bytes, nothing listed.
+        {"/F /E /Q", PowerOn, {0x01, 0x01, 0, 0}, AllStandard, {0x01, 0x01, 0x01, 0x01}, ""},
+        // Only /E writes a timeout: not a fill, a COMn= or a probe.
+        {"/F", PowerOn, {0x01, 0x01, 0, 0}, AllStandard, {0x01, 0x01, 0, 0}, FilledListing},
+        {"COM3=3E8 /P", PowerOn, {0, 0, 0, 0}, {0xF8, 0x03, 0xF8, 0x02, 0xE8, 0x03, 0, 0}, {0, 0, 0, 0},
+         "COM1 3F8 16550A IRQ 4\nCOM2 2F8 16550A IRQ 3\nCOM3 3E8 no UART (written)\nCOM4 none\n"},
+        // A refused line gives none either.
+        {"/E /X", PowerOn, {0, 0, 0, 0}, PowerOn, {0, 0, 0, 0}, ""},
+    };
+    for (const TimeoutCase& c : cases) {
+        ResetHostMachine();
+        HostPortTable = c.before;
+        HostEquipmentWord = 0x0421;
+        HostTimeouts = c.timeouts;
+        ClearCapturedStreams();
+        ClearTableAccesses();
+        RunCommandLine(TailOf(c.tail));
+        EXPECT_EQ(HostPortTable, c.after) << c.tail;
+        EXPECT_EQ(HostTimeouts, c.timeoutsAfter) << c.tail;
+        EXPECT_EQ(CapturedOutput, c.out) << c.tail;
+        int changed = 0;
+        for (std::size_t i = 0; i < c.timeouts.size(); ++i)
+            changed += c.timeouts[i] != c.timeoutsAfter[i];
+        EXPECT_EQ(HostTimeoutWrites, changed) << c.tail << ": a timeout is written only where it changes";
+    }
+    ResetHostMachine();
+    ResetHostPortTable();
 }

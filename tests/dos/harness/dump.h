@@ -1,5 +1,5 @@
 // The dump file that the harness writes after a run (DUMP.BIN), all fields
-// little-endian, no padding, 8214 bytes:
+// little-endian, no padding, 8222 bytes:
 //
 //   0     4 bytes  "CTD3"
 //   4  8000 bytes  the text screen of the page active at the end: character,
@@ -84,6 +84,9 @@
 //   8211  2 bytes  the ones whose flags were not as the interrupt left them
 //   8213  1 byte   its UART's interrupt identification at the end, once the
 //                  state after the run is read (FFh without an owner)
+//   8214  4 bytes  0040:007C to 007F, the BIOS's INT 14h timeouts of COM1
+//                  to COM4, before the run (once the job's are written)
+//   8218  4 bytes  the same after the run
 //
 // The checksums are, over the region's 16-bit words w1 ... wn, the sum of
 // (n - i + 1) * wi modulo 2^32: one word changed changes it, and so does
@@ -150,12 +153,14 @@ struct __attribute__((packed)) Dump {
     std::uint8_t ownerIrq;
     std::uint16_t ownerCalls, ownerPassed, ownerOutOfService, ownerFlagsChanged;
     std::uint8_t ownerIdAfter;
+    std::uint8_t timeoutsBefore[4];
+    std::uint8_t timeoutsAfter[4];
 };
 
 static_assert(sizeof(VideoState) == 16, "the video state's layout is fixed");
 static_assert(sizeof(UartRecord) == 16, "a UART's record is fixed");
 static_assert(sizeof(InterruptState) == 30, "the interrupt state's layout is fixed");
-static_assert(sizeof(Dump) == 8214, "the dump layout is fixed");
+static_assert(sizeof(Dump) == 8222, "the dump layout is fixed");
 
 namespace Outcome {
 constexpr std::uint8_t Ended = 0;

@@ -21,6 +21,11 @@ inline std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset)
     return word;
 }
 
+inline void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t byte)
+{
+    asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%1)" : : "r"(segment), "b"(offset), "q"(byte) : "memory");
+}
+
 inline void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t word)
 {
     asm volatile("movw %w0, %%fs\n\tmovw %w2, %%fs:(%1)" : : "r"(segment), "b"(offset), "r"(word) : "memory");

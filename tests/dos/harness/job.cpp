@@ -208,6 +208,14 @@ bool ParseOwner(Words& words, Job& job)
     return job.ownerSending || Is(how, "quiet");
 }
 
+bool ParseTimeouts(Words& words, Job& job)
+{
+    for (std::uint8_t& timeout : job.timeouts)
+        if (!HexByte(NextWord(words), timeout))
+            return false;
+    return job.hasTimeouts = true;
+}
+
 enum class Item { Unknown, Read, Malformed };
 
 // The items of the start state.
@@ -232,6 +240,8 @@ Item ParseStartState(const Words& word, Words& words, Job& job)
         valid = job.breakAtWrite = true;
     else if (Is(word, "equipment"))
         valid = job.hasEquipment = HexWord(NextWord(words), job.equipment);
+    else if (Is(word, "timeouts"))
+        valid = ParseTimeouts(words, job);
     else if (Is(word, "pic-mask"))
         valid = job.hasPicMask = HexByte(NextWord(words), job.picMask);
     else if (Is(word, "slave-mask"))

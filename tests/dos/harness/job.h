@@ -33,6 +33,8 @@
 // and the machine around the serial ports, set last before the run:
 //
 //   equipment D426          the BIOS equipment word (0040:0010, hex) written
+//   timeouts 01 01 00 00    the BIOS's INT 14h timeouts of COM1 to COM4
+//                           (0040:007C to 007F, hex) written
 //   pic-mask F8             the master interrupt controller's mask (port
 //                           21h, hex) written
 //   slave-mask EE           the slave's (port A1h, hex)
@@ -105,6 +107,8 @@ struct Job {
     bool breakAtWrite;
     bool hasEquipment;
     std::uint16_t equipment;
+    bool hasTimeouts;
+    std::uint8_t timeouts[4];
     bool hasPicMask;
     std::uint8_t picMask;
     bool hasSlaveMask;

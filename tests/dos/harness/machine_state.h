@@ -1,4 +1,4 @@
-// The machine around the serial ports: the job's equipment word, UART
+// The machine around the serial ports: the job's equipment word, timeouts, UART
 // registers and interrupt mask written before the run, and what can be read
 // of them without changing anything, before and after (the fields of
 // dump.h), so that a run that leaves a register other than it found it
@@ -17,6 +17,7 @@ static_assert(MaxUarts == sizeof(Dump::uarts) / sizeof(Dump::uarts[0]), "the dum
 
 constexpr std::uint16_t BiosData = 0x0040;
 constexpr std::uint16_t EquipmentOffset = 0x10;
+constexpr std::uint16_t TimeoutsOffset = 0x7C;
 
 // The UART's registers, from its base. With DLAB (bit 7 of the line
 // control) set, the first two are the divisor latch.
@@ -145,6 +146,8 @@ inline void SetUp(const Job& job, Dump& dump)
 {
     if (job.hasEquipment)
         Far::PokeWord(BiosData, EquipmentOffset, job.equipment);
+    for (std::uint16_t i = 0; job.hasTimeouts && i < sizeof job.timeouts; ++i)
+        Far::PokeByte(BiosData, TimeoutsOffset + i, job.timeouts[i]);
     dump.uartCount = job.uartCount;
     for (std::uint8_t i = 0; i < job.uartCount; ++i) {
         WriteUart(job.uarts[i]);
@@ -170,6 +173,9 @@ inline void Read(Dump& dump, bool after)
         (after ? dump.uarts[i].after : dump.uarts[i].before) = ReadUart(dump.uarts[i].base);
     (after ? dump.interruptsAfter : dump.interruptsBefore) = ReadInterrupts();
     (after ? dump.equipmentAfter : dump.equipmentBefore) = EquipmentWord();
+    std::uint8_t* timeouts = after ? dump.timeoutsAfter : dump.timeoutsBefore;
+    for (std::uint16_t i = 0; i < sizeof dump.timeoutsBefore; ++i)
+        timeouts[i] = Far::PeekByte(BiosData, TimeoutsOffset + i);
 }
 
 } // namespace MachineState

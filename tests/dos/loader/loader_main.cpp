@@ -6,23 +6,24 @@
 //   0   4  "LDJ1"
 //   4   8  the port table before
 //   12  2  the equipment word before
-//   14  1  bit 0: call the driver with interrupts off; bit 1: DOS says it
+//   14  4  the INT 14h timeouts of COM1 to COM4 before (0040:007C to 007F)
+//   18  1  bit 0: call the driver with interrupts off; bit 1: DOS says it
 //          is version 4 (function 30h)
-//   15  1  how the init request gives the end of usable memory: 0 not at
+//   19  1  how the init request gives the end of usable memory: 0 not at
 //          all (0:0), 1 as the driver's segment and an offset, 2 as a
 //          segment and an offset under 16, 3 one paragraph below the driver,
 //          4 as a segment and an offset of FFF0h or more
-//   16  2  that end, in bytes from the driver's first byte (forms 1, 2, 4)
-//   18  2  the guard: no byte from there (from the driver's first byte) to
+//   20  2  that end, in bytes from the driver's first byte (forms 1, 2, 4)
+//   22  2  the guard: no byte from there (from the driver's first byte) to
 //          the end of the loader's block may change during the init
-//   20  2  the bottom of the driver's stack, from its first byte: the
+//   24  2  the bottom of the driver's stack, from its first byte: the
 //          bytes from there that the init left as the pattern are counted
-//   22  2  the top of the driver's stack, where the count stops
-//   24  2  where the driver goes: 0 at the block's start, else that many
+//   26  2  the top of the driver's stack, where the count stops
+//   28  2  where the driver goes: 0 at the block's start, else that many
 //          paragraphs below the block's first 64 KB boundary from 128 KB
 //          up that leaves room, so that form 4's segment, FFFh paragraphs
 //          below the driver's, is still one
-//   26  2  the DEVICE= line's length, then its bytes (the driver's path,
+//   30  2  the DEVICE= line's length, then its bytes (the driver's path,
 //          its arguments, the line's end as DOS leaves it)
 //
 // The driver is read into a block of 144 KB filled with a pattern, called
@@ -70,6 +71,8 @@ constexpr std::uint16_t LargeOffsetParagraphs = 0x0FFF;
 constexpr std::uint16_t MostLine = 512;
 constexpr std::uint16_t BiosData = 0x0040;
 constexpr std::uint16_t EquipmentOffset = 0x10;
+constexpr std::uint16_t TimeoutsOffset = 0x7C;
+constexpr std::uint16_t TimeoutCount = 4;
 constexpr std::uint16_t HeaderSize = 18;
 constexpr std::uint16_t StrategyOffset = 6;
 constexpr std::uint16_t InterruptOffset = 8;
@@ -84,6 +87,7 @@ struct __attribute__((packed)) Job {
     char magic[4];
     std::uint8_t table[8];
     std::uint16_t equipment;
+    std::uint8_t timeouts[TimeoutCount];
     std::uint8_t options;
     std::uint8_t endForm;
     std::uint16_t end;
@@ -137,11 +141,6 @@ OutputRequest& Output = Request.output;
 const char OutputText[] = "COM3=3E8 /F";
 char OutputBuffer[sizeof OutputText];
 
-inline void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t byte)
-{
-    asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%1)" : : "r"(segment), "b"(offset), "q"(byte) : "memory");
-}
-
 // Byte i of the block is reached as (block + i / 16):(i % 16).
 inline std::uint8_t BlockByte(std::uint16_t block, std::uint32_t i)
 {
@@ -156,7 +155,7 @@ inline std::uint8_t PatternByte(std::uint32_t i, std::uint8_t seed)
 void FillPattern(std::uint16_t block, std::uint32_t from, std::uint8_t seed)
 {
     for (std::uint32_t i = from; i < Extent; ++i)
-        PokeByte(static_cast<std::uint16_t>(block + (i >> 4)), static_cast<std::uint16_t>(i & 15), PatternByte(i, seed));
+        Far::PokeByte(static_cast<std::uint16_t>(block + (i >> 4)), static_cast<std::uint16_t>(i & 15), PatternByte(i, seed));
 }
 
 bool PatternIntact(std::uint16_t block, std::uint32_t from, std::uint8_t seed)
@@ -202,6 +201,12 @@ void ReadTable(std::uint8_t table[8])
 {
     for (std::uint16_t i = 0; i < 8; ++i)
         table[i] = Far::PeekByte(BiosData, i);
+}
+
+void ReadTimeouts(std::uint8_t timeouts[TimeoutCount])
+{
+    for (std::uint16_t i = 0; i < TimeoutCount; ++i)
+        timeouts[i] = Far::PeekByte(BiosData, TimeoutsOffset + i);
 }
 
 // Each register DOS hands the routine: distinct values, the high halves
@@ -334,6 +339,8 @@ void SendLater(std::uint16_t block)
     std::uint8_t table[8];
     ReadTable(table);
     const std::uint16_t equipment = Far::PeekWord(BiosData, EquipmentOffset);
+    std::uint8_t timeouts[TimeoutCount];
+    ReadTimeouts(timeouts);
     const std::uint16_t resident = Record.breakOffset;
     std::uint8_t residentBytes[64];
     for (std::uint16_t i = 0; i < resident && i < sizeof residentBytes; ++i)
@@ -365,6 +372,10 @@ void SendLater(std::uint16_t block)
         changes |= LaterChange::Table;
     if (Far::PeekWord(BiosData, EquipmentOffset) != equipment)
         changes |= LaterChange::Equipment;
+    std::uint8_t timeoutsAfter[TimeoutCount];
+    ReadTimeouts(timeoutsAfter);
+    if (!SameBytes(timeouts, timeoutsAfter, TimeoutCount))
+        changes |= LaterChange::Timeouts;
     for (std::uint16_t i = 0; i < resident && i < sizeof residentBytes; ++i)
         if (Far::PeekByte(block, i) != residentBytes[i])
             changes |= LaterChange::Resident;
@@ -387,6 +398,8 @@ void RunDriver(std::uint16_t block)
         Far::PokeWord(BiosData, i, static_cast<std::uint16_t>(TheJob.table[i] | TheJob.table[i + 1] << 8));
     Far::PokeWord(BiosData, EquipmentOffset, TheJob.equipment);
     Record.equipmentBefore = Far::PeekWord(BiosData, EquipmentOffset);
+    for (std::uint16_t i = 0; i < TimeoutCount; ++i)
+        Far::PokeByte(BiosData, TimeoutsOffset + i, TheJob.timeouts[i]);
     ReportDos4 = (TheJob.options & 2) != 0;
     BuildInit(block);
     std::uint8_t copy[sizeof Init];
@@ -410,6 +423,7 @@ void RunDriver(std::uint16_t block)
         Record.headerAfter[i] = Far::PeekByte(block, i);
     ReadTable(Record.tableAfter);
     Record.equipmentAfter = Far::PeekWord(BiosData, EquipmentOffset);
+    ReadTimeouts(Record.timeoutsAfter);
     Record.guardIntact = PatternIntact(block, TheJob.guard, 0x5A);
     std::uint32_t untouched = TheJob.stackBottom;
     while (untouched < TheJob.stackTop && BlockByte(block, untouched) == PatternByte(untouched, 0x5A))

@@ -22,6 +22,7 @@ constexpr std::uint8_t Request = 0x08;     // a byte of the request but its stat
 constexpr std::uint8_t Buffer = 0x10;      // the bytes it was given to write
 constexpr std::uint8_t PastBreak = 0x20;   // the memory given back to DOS
 constexpr std::uint8_t Dos = 0x40;         // a DOS call, console output among them
+constexpr std::uint8_t Timeouts = 0x80;    // the INT 14h timeouts
 }
 
 // Registers masks: bit n for the n-th of EAX EBX ECX EDX ESI EDI EBP ESP DS
@@ -54,4 +55,5 @@ struct __attribute__((packed)) LoaderRecord {
     std::uint16_t initDosFlagsSet;       // the flags set in one of the init's DOS calls
     std::uint16_t initDosFlagsClear;     // and those clear in one
     std::uint16_t driverSegment;         // where the driver was loaded
+    std::uint8_t timeoutsAfter[4];       // 0040:007C to 007F after the init
 };

@@ -1,0 +1,33 @@
+// Giving the ports the table names a timeout where the BIOS left them none.
+#include "ports/port_timeouts.h"
+
+#include "ports/bda.h"
+#include "ports/port_table.h"
+
+namespace {
+const std::uint8_t FirstPcTimeout = 1;
+}
+
+TimeoutChanges GiveTimeouts()
+{
+    PortAddress portAddress;
+    ReadPortTable(portAddress);
+    std::uint8_t timeout[SlotCount + 1];
+    TimeoutChanges changes;
+    changes.slots = 0;
+    changes.value = 0;
+    for (std::int16_t k = 1; k <= SlotCount; ++k) {
+        timeout[k] = ReadTimeoutByte(k);
+        if (changes.value == 0)
+            changes.value = timeout[k];
+    }
+    if (changes.value == 0)
+        changes.value = FirstPcTimeout;
+    std::uint16_t bit = 2;
+    for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1))
+        if (portAddress[k] != 0 && timeout[k] == 0) {
+            WriteTimeoutByte(k, changes.value);
+            changes.slots |= bit;
+        }
+    return changes;
+}
