@@ -14,8 +14,9 @@ Each page is read as plain text, its blanks and line ends made one blank
 (a markdown table's bars and code marks too). A status is stated when its
 number, then its meaning word for word, stand together; a listing word
 likewise, followed by its meaning. A page may give no line for AUTOEXEC.BAT
-or CONFIG.SYS but the recommended one: any COMTAB line with /Q (a line for
-a batch file) and any DEVICE= line of COMTAB.SYS is one. A list of switches
+or CONFIG.SYS but the recommended one: any COMTAB line with /Q and /F, /E
+or COMn= (a line for a batch file; /Q without them is refused, as a page
+may show) and any DEVICE= line of COMTAB.SYS is one. A list of switches
 joined by "and" or "or" that "list" follows, or that stands next to "list
 nothing", says which switches list the table, and must name exactly those.
 """
@@ -40,6 +41,7 @@ ARGUMENTS = r"(?: [/-][A-Za-z?]+| COM[1-4]=[0-9A-Fa-f]+)"
 BATCH_LINE = re.compile(r"\bCOMTAB" + ARGUMENTS + r"+")
 DEVICE_LINE = re.compile(r"DEVICE=\S*COMTAB\.SYS" + ARGUMENTS + r"*")
 QUIET = re.compile(r" [/-]q\b", re.I)
+ACTION = re.compile(r" (?:[/-][fe]\b|COM[1-4]=)", re.I)
 
 
 def read_facts(tool):
@@ -95,7 +97,8 @@ def start_up_lines(page):
     for line in page.splitlines():
         line = plain(line)
         for found in BATCH_LINE.finditer(line):
-            if QUIET.search(found.group()) and not line.startswith(" ...", found.end()):
+            if QUIET.search(found.group()) and ACTION.search(found.group()) and \
+                    not line.startswith(" ...", found.end()):
                 batch.append(found.group())
         device += DEVICE_LINE.findall(line)
     return batch, device
