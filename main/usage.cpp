@@ -31,6 +31,7 @@ const UsageLine UsageLines[] = {
     {"AUTOEXEC.BAT", AutoexecLine},
     {"CONFIG.SYS", ConfigSysLine},
     {0, ProbeLeftOut},
+    {0, EquipmentKept},
 };
 
 const std::uint16_t UsageLineCount = sizeof UsageLines / sizeof UsageLines[0];

@@ -2,10 +2,10 @@
 """Every page that states a fact which several pages repeat states it as the
 program's own lists hold it (comtab_list_facts prints them): the exit
 statuses and ERRORLEVELs, each with its one meaning; the lines recommended
-for AUTOEXEC.BAT and CONFIG.SYS, and why /P is not in them; the words of the
-listing with what each means; and which switches list the table after
-writing. The pages are the README, the manual page as groff shows it,
-COMTAB.TXT, and what `comtab /?` and `comtab --help` print.
+for AUTOEXEC.BAT and CONFIG.SYS, why /P is not in them and why /E is; the
+words of the listing with what each means; and which switches list the
+table after writing. The pages are the README, the manual page as groff
+shows it, COMTAB.TXT, and what `comtab /?` and `comtab --help` print.
 
   check_facts.py --facts TOOL --program COMTAB --readme README.md
                  --man comtab.1 --text COMTAB.TXT.utf8
@@ -105,7 +105,7 @@ def start_up_lines(page):
 
 
 def check_lines(page, text, required, facts, problems, where):
-    autoexec, config, probe = facts["line"]["autoexec"], facts["line"]["config"], facts["line"]["probe"]
+    autoexec, config = facts["line"]["autoexec"], facts["line"]["config"]
     batch, device = start_up_lines(page)
     for found in batch:
         if found != autoexec:
@@ -116,7 +116,8 @@ def check_lines(page, text, required, facts, problems, where):
     if not required:
         return
     for name, line in (("AUTOEXEC.BAT line", autoexec), ("CONFIG.SYS line", config),
-                       ("reason /P is left out", probe)):
+                       ("reason /P is left out", facts["line"]["probe"]),
+                       ("reason /E is in", facts["line"]["equipment"])):
         if not re.search(phrase(line), text):
             problems.append(f"{where} does not give the {name}: {line}")
 

@@ -1,7 +1,7 @@
 // Prints the facts that several documents state, as the program's own
 // lists hold them, one a line, tab-separated, for the documents' check:
 //   status PROGRAM STATUS MEANING   PROGRAM: command, dos, host
-//   line WHERE LINE                 WHERE: autoexec, config, probe
+//   line WHERE LINE                 WHERE: autoexec, config, probe, equipment
 //   word WORD MEANING
 //   lists FORM                      a switch or form after which /Q is taken
 // The last are asked of the parser itself: a form lists the table after
@@ -46,8 +46,8 @@ int main()
     PrintStatuses("command", CommandStatuses, CommandStatusCount);
     PrintStatuses("dos", DosProgramStatuses, DosProgramStatusCount);
     PrintStatuses("host", HostStatuses, HostStatusCount);
-    std::printf("line\tautoexec\t%s\nline\tconfig\t%s\nline\tprobe\t%s\n", AutoexecLine, ConfigSysLine,
-                ProbeLeftOut);
+    std::printf("line\tautoexec\t%s\nline\tconfig\t%s\nline\tprobe\t%s\nline\tequipment\t%s\n", AutoexecLine,
+                ConfigSysLine, ProbeLeftOut, EquipmentKept);
     for (std::uint16_t k = 0; k < ListingWordCount; ++k)
         std::printf("word\t%s\t%s\n", ListingWords[k].word, ListingWords[k].meaning);
     for (std::uint16_t k = 0; k < CommandSwitchCount; ++k)

@@ -37,9 +37,10 @@ ERRORLEVEL:
   0 to 4        the number of slots /F filled (0 without /F)
   255           a bad command line, which changes nothing
 At every boot, quietly (COMTAB.SYS is the driver form):
-  AUTOEXEC.BAT  COMTAB /F /Q
-  CONFIG.SYS    DEVICE=C:\\COMTAB.SYS /F /Q
+  AUTOEXEC.BAT  COMTAB /F /E /Q
+  CONFIG.SYS    DEVICE=C:\\COMTAB.SYS /F /E /Q
 /P is left out: probing writes to each address and may disturb another card
+/E is in: a filled port gets an INT 14h timeout; the equipment word counts it
 """
 
 HOST_USAGE = ("Usage: comtab [--help | --version]\n"

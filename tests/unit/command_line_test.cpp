@@ -195,8 +195,8 @@ TEST(CommandLine, UsageFitsOneScreenAndGivesALineToEachSwitch)
         EXPECT_TRUE(line.empty() || line.back() != ' ') << "trailing blanks: " << line;
     }
     for (const char* start : {"  /L ", "  /F ", "  /P ", "  /E ", "  /Q ", "  /? ", "  COMn=address ", "  COMn=0 ",
-                              "  0 to 4 ", "  255 ", "  AUTOEXEC.BAT  COMTAB /F /Q",
-                              "  CONFIG.SYS    DEVICE=C:\\COMTAB.SYS /F /Q"})
+                              "  0 to 4 ", "  255 ", "  AUTOEXEC.BAT  COMTAB /F /E /Q",
+                              "  CONFIG.SYS    DEVICE=C:\\COMTAB.SYS /F /E /Q"})
         EXPECT_TRUE(HasLineStarting(lines, start)) << "no line starts with '" << start << "'";
     EXPECT_TRUE(HasLineStarting(lines, "COMTAB alone is the full-screen program"));
     EXPECT_NE(CapturedOutput.find("hex digits"), std::string::npos);
