@@ -18,6 +18,7 @@ const ListingWord ListingWords[] = {
     {"shared with COM3", "another listed UART, at another address, raises the same interrupt line"},
     {"serial ports in the equipment word: 3 (was 2)",
      "/E's count of serial ports in the BIOS equipment word, and what it was when /E changed it"},
+    {"COM4 timeout: 01 (was 0)", "/E gave the port the BIOS's INT 14h timeout, since its byte was 0"},
 };
 
 const std::uint16_t ListingWordCount = sizeof ListingWords / sizeof ListingWords[0];

@@ -674,6 +674,7 @@ TEST(ListingWords, EachIsOneTheListingWrites)
         {"/L /P", {0xF8, 0x03, 0xF8, 0x02, 0xE8, 0x03, 0xE8, 0x02},
          {MakePretendUart(0x3E8, PretendChip::Chip16450, 0), MakePretendUart(0x2E8, PretendChip::Chip16550, 5)}},
         {"COM3=3E8 /E", PowerOn, {}},
+        {"COM4=2E8 /E", PowerOn, {}},
         {"COM3=3E8 /P", PowerOn, {}},
     };
     std::string all;
@@ -682,7 +683,7 @@ TEST(ListingWords, EachIsOneTheListingWrites)
         HostMachine.uarts.insert(HostMachine.uarts.end(), run.extra.begin(), run.extra.end());
         HostPortTable = run.before;
         HostEquipmentWord = 0x0421;
-        HostTimeouts = {0x0A, 0x0A, 0, 0};
+        HostTimeouts = {0x01, 0x01, 0, 0};
         ClearCapturedStreams();
         RunCommandLine(TailOf(run.tail));
         all += CapturedOutput;
