@@ -10,13 +10,31 @@ BUILD_DIR ?= build/default
 
 .DEFAULT_GOAL := run
 
+# The builds below run make again (cmake's own makefiles, the DOS sub-builds):
+# without this each of them prints the folders it enters and leaves.
+MAKEFLAGS += --no-print-directory
+
+# What the DOS targets need besides cmake, looked for before anything is
+# built, so that a missing one costs one line and not a compiler's error:
+# the C library headers that g++ -m16 includes (its <cstdint> reaches
+# gnu/stubs-32.h), and DOSBox where it runs. Each is expanded in a recipe,
+# where $(error) stops make with that line alone. A test points these
+# elsewhere.
+M16_HEADER ?= cstdint
+DOSBOX ?= dosbox
+NEED_M16 = $(if $(shell printf '\043include <%s>\n' '$(M16_HEADER)' | \
+	g++ -m16 -ffreestanding -x c++ -fsyntax-only - >/dev/null 2>&1 && echo found),, \
+	$(error make $@ needs the 32-bit C headers of g++ -m16 (Debian libc6-dev-i386): bash .ci/install-deps))
+NEED_DOSBOX = $(if $(shell command -v '$(DOSBOX)'),, \
+	$(error make $@ needs DOSBox (Debian dosbox): bash .ci/install-deps))
+
 ## help: lists these targets, one line each
 help:
 	@awk '/^## / { sub(/^## /, ""); split($$0, part, ": "); printf "  make %-14s %s\n", part[1], substr($$0, length(part[1]) + 3) }' \
 	  $(firstword $(MAKEFILE_LIST))
 
 # Only the program: a fresh clone gets to its first screen sooner.
-## run: builds comtab and starts it in this terminal, on a pretend table
+## run: builds comtab and starts it here, on a pretend table
 run:
 	cmake --preset default >/dev/null
 	cmake --build --preset default -j $(JOBS) --target comtab
@@ -30,7 +48,7 @@ build:
 # First what the tests need (.ci/install-deps, which does nothing when all of
 # it is there), then both builds' tests. test-plain and test-sanitize install
 # nothing: there a test whose tool is missing reports itself skipped.
-## test: installs missing test packages, then runs every test, plain and sanitized
+## test: installs what tests need, runs them plain and sanitized
 test:
 	bash .ci/install-deps
 	$(MAKE) --no-print-directory test-plain test-sanitize
@@ -41,7 +59,7 @@ test-plain:
 	cmake --build --preset default -j $(JOBS)
 	ctest --preset default -j $(JOBS)
 
-## test-sanitize: the same under AddressSanitizer and UndefinedBehaviorSanitizer
+## test-sanitize: the same, built with the address and UB sanitizers
 test-sanitize:
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
@@ -50,7 +68,7 @@ test-sanitize:
 # Only what the install takes (no test): the program, and the 8086 DOS build
 # with COMTAB.TXT when Open Watcom is found; then installed as `cmake
 # --install` does, the program stripped. DESTDIR is honoured.
-## install: builds and installs comtab, its manual page and the DOS files in PREFIX (/usr/local)
+## install: installs comtab, its manual page and DOS files in PREFIX
 install:
 	cmake --preset default -B $(BUILD_DIR) >/dev/null
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target comtab_installed
@@ -58,8 +76,9 @@ install:
 
 # COMTAB.COM and COMTAB.SYS for DOS, and their sizes: the 8086 build (Open
 # Watcom) when Open Watcom is found, and always the 386 build (g++).
-## dos: builds COMTAB.COM and COMTAB.SYS (8086 with Open Watcom, 386 with g++) and prints their sizes
+## dos: builds the 8086 and 386 COMTAB.COM and .SYS, prints sizes
 dos:
+	$(NEED_M16)
 	cmake --preset dos386 >/dev/null
 	cmake --build --preset dos386 -j $(JOBS)
 	@if cmake --preset dos >build/dos-configure.log 2>&1; then \
@@ -76,15 +95,21 @@ dos:
 # COMTAB.COM in a DOSBox window, for a person to try: type COMTAB to run it
 # again, EXIT to leave.
 ## dosbox: runs COMTAB.COM in a DOSBox window
-dosbox: dos
+dosbox:
+	$(NEED_DOSBOX)
+	$(NEED_M16)
+	@$(MAKE) dos
 	@echo "make dosbox: in DOSBox, type COMTAB to run it again and EXIT to leave DOSBox"
 	@dir=build/dos; [ -f $$dir/COMTAB.COM ] || dir=build/dos386; \
-	  dosbox -c "mount c \"$(CURDIR)/$$dir\"" -c 'c:' -c 'COMTAB.COM' \
+	  '$(DOSBOX)' -c "mount c \"$(CURDIR)/$$dir\"" -c 'c:' -c 'COMTAB.COM' \
 	    -c 'echo Type COMTAB to run it again, EXIT to leave DOSBox.'
 
 # The README's pictures, from the screens COMTAB.COM leaves in DOSBox.
 ## screenshots: makes the README's pictures again, from DOSBox
-screenshots: build dos
+screenshots:
+	$(NEED_DOSBOX)
+	$(NEED_M16)
+	@$(MAKE) build dos
 	tools/screenshot/make_screenshots.sh
 
 # dist/comtab-VERSION-dos.zip and dist/comtab-VERSION-360k.img, a 360 KB

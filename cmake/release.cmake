@@ -6,7 +6,13 @@ include(GNUInstallDirs)
 
 set(COMTAB_RELEASE_DIR ${CMAKE_BINARY_DIR}/release)
 
-configure_file(${CMAKE_SOURCE_DIR}/docs/comtab.1.in ${COMTAB_RELEASE_DIR}/comtab.1 @ONLY)
+# The manual page is dated by the last commit, which changes without a new
+# configure: it is written at configure time and checked again at every
+# build.
+set(man_page_command ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DIN=${CMAKE_SOURCE_DIR}/docs/comtab.1.in
+    -DOUT=${COMTAB_RELEASE_DIR}/comtab.1 -DPROJECT_VERSION=${PROJECT_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/man-page.cmake)
+execute_process(COMMAND ${man_page_command})
+add_custom_target(comtab_man_page ALL COMMAND ${man_page_command} BYPRODUCTS ${COMTAB_RELEASE_DIR}/comtab.1 VERBATIM)
 
 # COMTAB.TXT is written in UTF-8 for its editors and made code page 437 with
 # CR LF ends for its readers.
@@ -38,11 +44,10 @@ endif()
 
 # What the install rules above take, and nothing else, for `make install`,
 # which builds this target and then installs: the program, the DOS build
-# and COMTAB.TXT when there is a DOS program to ship (the manual page is made
-# when the build is configured). A file added to the DOS folder comes from
+# and COMTAB.TXT when there is a DOS program to ship, and the manual page. A file added to the DOS folder comes from
 # the same DOS build, or adds its target here.
 add_custom_target(comtab_installed)
-add_dependencies(comtab_installed comtab)
+add_dependencies(comtab_installed comtab comtab_man_page)
 if(COMTAB_WATCOM_FOUND)
   add_dependencies(comtab_installed comtab_dos comtab_dos_text_file)
 endif()

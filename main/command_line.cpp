@@ -22,9 +22,12 @@ const char HeldBy[] = " is COM0";
 const std::uint16_t LowestUartAddress = 0x100;
 const std::uint16_t UartPortMask = 7;
 // /Q with no action: what the rest of the line asks for is only a listing.
-const char QuietWithList[] = "/Q lists nothing, and /L only lists";
-const char QuietWithProbe[] = "/Q lists nothing, and /P only lists";
-const char QuietAlone[] = "/Q lists nothing, and nothing else is asked for";
+// The start the three reasons share is kept once.
+const char NoLead[] = "";
+const char QuietLead[] = "/Q lists nothing, and ";
+const char QuietWithList[] = "/L only lists";
+const char QuietWithProbe[] = "/P only lists";
+const char QuietAlone[] = "nothing else is asked for";
 const char SlotPrefix[] = "com";
 
 bool IsSeparator(unsigned char byte) { return byte == ' ' || byte == '\t'; }
@@ -129,6 +132,7 @@ void SetProblem(CommandProblem& problem, const unsigned char* argument, std::uin
 {
     problem.argument = argument;
     problem.length = length;
+    problem.lead = NoLead;
     problem.reason = reason;
     problem.listsSwitches = reason == UnknownSwitch;
     problem.holder = 0;
@@ -205,6 +209,7 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
         !request.equipment) {
         const char* reason = request.list ? QuietWithList : request.changes.probe ? QuietWithProbe : QuietAlone;
         SetProblem(problem, lineStart, static_cast<std::uint16_t>(lineEnd - lineStart), reason);
+        problem.lead = QuietLead;
         return false;
     }
     if (request.help)

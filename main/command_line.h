@@ -21,11 +21,12 @@ struct CommandRequest {
 };
 
 // The argument that a command line is refused for, as bytes of the tail,
-// and why. With a holder, the reason follows the address that slot holds
-// ("3F8" " is COM1").
+// and why: the lead, then the reason. With a holder, the reason follows
+// the address that slot holds ("3F8" " is COM1").
 struct CommandProblem {
     const unsigned char* argument;
     std::uint16_t length;
+    const char* lead;     // a start some reasons share, or empty
     const char* reason;
     bool listsSwitches;   // the message says where the switches are listed
     std::int16_t holder;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include <unistd.h>
 
@@ -15,6 +16,8 @@
 #include "main/command_line.h"
 #include "main/command_tail.h"
 #include "main/error_line.h"
+#include "main/exit_statuses.h"
+#include "main/program_statuses.h"
 #include "main/run_command_line.h"
 #include "main/stream_lines.h"
 #include "main/run_utility.h"
@@ -25,7 +28,8 @@ namespace {
 // The command line's own statuses are the slots filled (0 to 4) and 255,
 // as the DOS program's ERRORLEVEL; what only this build can go wrong with
 // gets a status from the list shells know (sysexits), which no slot count
-// takes.
+// takes. What each means, as --help and the documents say it, is in
+// main/program_statuses.cpp.
 constexpr int UsageError = 64;       // a wrong -- option
 constexpr int CannotRun = 69;        // no terminal, or one that cannot place its cursor
 constexpr int CannotWrite = 74;      // standard output (help, version, listing) could not be written
@@ -57,24 +61,62 @@ constexpr const char* AboutText =
     "\n"
     "With arguments it runs unattended, without the screens: /L lists the table,\n"
     "/F fills each empty slot with its usual address unless another slot holds\n"
-    "it, COMn=address sets slot n (1 to 4) to a hex address (0 empties it); /F\n"
-    "and COMn= list the table after writing, unless /Q is given. /P says what\n"
-    "answers at each address (a UART's type and IRQ, or no UART) and makes /F fill\n"
-    "only where a UART answers; /E sets the equipment word's count of serial ports\n"
-    "to the table's, and an INT 14h timeout to each port the table names that has\n"
-    "none. This build probes a pretend machine: 16550As at 3F8 (IRQ 4) and 2F8 (IRQ\n"
-    "3), nothing else. Switches take / or - in either case; '/?' (quoted, since a\n"
-    "shell takes /? for a file name), /H or /HELP shows their usage. -- ends this\n"
-    "build's options: what follows is the command line even when it starts with --.\n"
-    "Exit status: the number of slots /F filled, else 0; 255 for a bad command line,\n"
-    "which writes nothing; 64 for a wrong -- option, 69 when there is no terminal or\n"
-    "it cannot place its cursor, 74 when the help, the version or the listing cannot\n"
-    "be written (the table is changed all the same). Success is a status below 5.\n"
+    "it, COMn=address sets slot n (1 to 4) to a hex address (0 empties it). /P\n"
+    "says what answers at each address (a UART's type and IRQ, or no UART) and\n"
+    "makes /F fill only where a UART answers; /E makes the equipment word's count\n"
+    "of serial ports match the table, and gives each port the table names an\n"
+    "INT 14h timeout where it has none. /F, /E and COMn= list the table after\n"
+    "writing, unless /Q is given. This build probes a pretend machine: 16550As at\n"
+    "3F8 (IRQ 4) and 2F8 (IRQ 3), nothing else. Switches take / or - in either\n"
+    "case; '/?' (quoted, since a shell takes /? for a file name), /H or /HELP\n"
+    "shows their usage. -- ends this build's options: what follows is the command\n"
+    "line even when it starts with --.\n";
+
+constexpr const char* EnvironmentText =
     "\n"
-    "Environment: NO_COLOR (set and not empty) draws without colour; COLORTERM of\n"
-    "truecolor or 24bit draws in the exact VGA colours; TERM's terminfo entry must\n"
-    "have cursor addressing, and 256 colours in it select the 256-colour palette.\n"
-    "The locale's charset is the one the screens are sent in.\n";
+    "Environment: NO_COLOR (set and not empty) draws without colour, and so does a\n"
+    "terminal whose terminfo entry has fewer than 8 colours; COLORTERM of truecolor\n"
+    "or 24bit draws in the exact VGA colours; TERM's terminfo entry must have\n"
+    "cursor addressing, and 256 colours in it select the 256-colour palette. The\n"
+    "locale's charset is the one the screens are sent in.\n";
+
+// "  69      MEANING", the meaning wrapped to the columns of one screen
+// under a column of its own.
+void AppendStatus(std::string& text, const ExitStatus& status)
+{
+    const std::size_t width = 79;
+    const std::string indent(10, ' ');
+    std::string line = "  " + std::string(status.status);
+    line.resize(indent.size(), ' ');
+    const char* word = status.meaning;
+    bool first = true;
+    while (*word != 0) {
+        const char* end = std::strchr(word, ' ');
+        const std::size_t length = end != nullptr ? static_cast<std::size_t>(end - word) : std::strlen(word);
+        if (!first && line.size() + 1 + length > width) {
+            text += line + "\n";
+            line = indent;
+            first = true;
+        }
+        line += (first ? "" : " ") + std::string(word, length);
+        first = false;
+        word += length + (end != nullptr);
+    }
+    text += line + "\n";
+}
+
+// What --help prints after the usage: the program, the exit statuses from
+// their lists, the environment.
+std::string HelpText()
+{
+    std::string text = AboutText;
+    text += "\nExit status (success is a status below 5):\n";
+    for (std::uint16_t k = 0; k < CommandStatusCount; ++k)
+        AppendStatus(text, CommandStatuses[k]);
+    for (std::uint16_t k = 0; k < HostStatusCount; ++k)
+        AppendStatus(text, HostStatuses[k]);
+    return text + EnvironmentText;
+}
 
 // Every message of this build is "comtab: WHAT: DETAIL", as the command
 // line's own are; the detail, an argument as typed, is shown as the locale
@@ -120,7 +162,7 @@ int RunOption(int argc, char** argv)
     if (argc > 2)
         return WrongOption("extra argument", argv[2]);
     if (std::strcmp(argv[1], "--help") == 0)
-        return Print("cannot write the usage", UsageText, AboutText);
+        return Print("cannot write the usage", UsageText, HelpText().c_str());
     return Print("cannot write the version", "comtab " COMTAB_VERSION "\n");
 }
 

@@ -1,16 +1,20 @@
 // The usage text, as a table of lines, with the switches' own table where
-// the entry {0, 0} stands: every switch and COMn= form has a line of its
-// own, starting with it.
+// the entry {0, 0} stands and the exit statuses' where {StatusLines, 0}
+// does: every switch and COMn= form has a line of its own, starting with
+// it, and so has every ERRORLEVEL.
 // At most 22 lines of at most 79 columns, so that it fits one DOS screen
 // with the prompt, and no line ends in the last column (which would wrap).
 #include "main/usage.h"
 
 #include "main/command_switches.h"
+#include "main/exit_statuses.h"
+#include "main/start_up_lines.h"
 #include "main/stream_lines.h"
 
 namespace {
 const char Indent[] = "  ";
 const std::uint16_t RestColumn = 16;   // from 0: after the indent and the start
+const char StatusLines[] = "";          // marks where the exit statuses go
 } // namespace
 
 const UsageLine UsageLines[] = {
@@ -18,14 +22,16 @@ const UsageLine UsageLines[] = {
     {0, "COMTAB alone is the full-screen program: it shows the BIOS table of COM1 to"},
     {0, "COM4 and asks about each empty slot. With arguments it runs unattended:"},
     {0, 0},   // the switches, from their own table
-    {0, "/F, /E and COMn= list the table after writing it; nothing is written unless"},
+    {0, "/F, /E and COMn= list the table after writing; nothing is written unless"},
     {0, "the whole line is good. Usual addresses: COM1 3F8, COM2 2F8, COM3 3E8,"},
     {0, "COM4 2E8. Switches take / or - in either case."},
     {0, "ERRORLEVEL:"},
-    {"0 to 4", "the number of slots /F filled (0 without /F)"},
-    {"255", "a bad command line, which changes nothing"},
-    {0, "In AUTOEXEC.BAT, to fill the slots where a UART answers, quietly:"},
-    {"COMTAB /F /P /E /Q", ""},
+    {StatusLines, 0},
+    {0, "At every boot (COMTAB.SYS is the driver form):"},
+    {"AUTOEXEC.BAT", AutoexecLine},
+    {"CONFIG.SYS", ConfigSysLine},
+    {0, ProbeLeftOut},
+    {0, EquipmentKept},
 };
 
 const std::uint16_t UsageLineCount = sizeof UsageLines / sizeof UsageLines[0];
@@ -53,10 +59,13 @@ void WriteUsage(Text& line)
         const UsageLine& usage = UsageLines[i];
         if (usage.rest != 0) {
             WriteLine(line, usage.start, usage.rest);
-            continue;
+        } else if (usage.start == StatusLines) {
+            for (std::uint16_t k = 0; k < CommandStatusCount; ++k)
+                WriteLine(line, CommandStatuses[k].status, CommandStatuses[k].meaning);
+        } else {
+            for (std::uint16_t k = 0; k < CommandSwitchCount; ++k)
+                if (CommandSwitches[k].summary != 0)
+                    WriteLine(line, CommandSwitches[k].form, CommandSwitches[k].summary);
         }
-        for (std::uint16_t k = 0; k < CommandSwitchCount; ++k)
-            if (CommandSwitches[k].summary != 0)
-                WriteLine(line, CommandSwitches[k].form, CommandSwitches[k].summary);
     }
 }

@@ -8,8 +8,8 @@
 
 // One line of the usage. A line with a start (a switch, a COMn= form or an
 // ERRORLEVEL) is written indented, the start in a column of its own, then
-// the rest; a line without one is the rest alone; a line without either
-// stands for the lines of the switches.
+// the rest; a line without one is the rest alone; a line without a rest
+// stands for the lines of a table: the switches', or the exit statuses'.
 struct UsageLine {
     const char* start;
     const char* rest;

@@ -162,9 +162,9 @@ std::string ChangedParameters(const Pen& from, const Pen& to, ColourMode mode)
 
 } // namespace
 
-ColourMode ChooseColourMode(const char* noColor, const char* colorTerm, int terminfoColours)
+ColourMode ChooseColourMode(const char* noColor, const char* colorTerm, bool known, int terminfoColours)
 {
-    if (!NotSetOrEmpty(noColor))
+    if (!NotSetOrEmpty(noColor) || (known && terminfoColours < 8))
         return ColourMode::Monochrome;
     if (colorTerm != nullptr && (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0))
         return ColourMode::TrueColour;

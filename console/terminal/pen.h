@@ -12,10 +12,15 @@ enum class ColourMode {
     Monochrome,   // no colour: bold, underline, blink and reverse video only
 };
 
-// NO_COLOR set and not empty wins; then COLORTERM of truecolor or 24bit;
-// then a terminal whose terminfo entry names 256 colours or more. Either
-// variable may be null (not set); terminfoColours is -1 when not known.
-ColourMode ChooseColourMode(const char* noColor, const char* colorTerm, int terminfoColours);
+// NO_COLOR set and not empty wins, and so does a terminfo entry that names
+// fewer than 8 colours, or none (vt100, xterm-mono): such a terminal shows
+// no colour whatever COLORTERM says, which it may have from the terminal
+// it runs in. Then COLORTERM of truecolor or 24bit; then an entry that
+// names 256 colours or more. Either variable may be null (not set);
+// known: terminfo has an entry for TERM, whose `colors` is
+// terminfoColours, -1 when it names none. A TERM it does not know is taken
+// for an xterm-like terminal of 16 colours.
+ColourMode ChooseColourMode(const char* noColor, const char* colorTerm, bool known, int terminfoColours);
 
 constexpr std::int8_t DefaultColour = -1;   // the terminal's own colour (SGR 39, 49)
 

@@ -171,8 +171,7 @@ bool StartTerminalConsole()
     int rows, columns;
     SizeOfTerminal(rows, columns);
     if (rows < ScreenWriter::MinRows || columns < ScreenWriter::MinColumns) {
-        std::fprintf(stderr, "comtab: the terminal is too small: %d columns by %d rows, at least %d by %d needed\n",
-                     columns, rows, ScreenWriter::MinColumns, ScreenWriter::MinRows);
+        std::fprintf(stderr, "%s\n", ScreenWriter::TooSmallNotice(rows, columns).c_str());
         return false;
     }
     PrepareRestore(rows);
@@ -181,7 +180,7 @@ bool StartTerminalConsole()
         return false;
     }
     Glyphs = GlyphsForCharset(LocaleCharset());
-    Writer.emplace(ChooseColourMode(std::getenv("NO_COLOR"), std::getenv("COLORTERM"), entry.colours),
+    Writer.emplace(ChooseColourMode(std::getenv("NO_COLOR"), std::getenv("COLORTERM"), entry.known, entry.colours),
                    TerminalErasesInColour(), rows, columns, Glyphs);
     ResetScreen(EmulatedScreen);
     return true;

@@ -291,15 +291,20 @@ int ScreenWriter::DrawBlankRun(const PcScreen& screen, int row, int column, std:
     return count;
 }
 
+std::string ScreenWriter::TooSmallNotice(int rows, int columns)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "comtab: the terminal is too small: %dx%d, at least %dx%d needed", columns, rows,
+                  MinColumns, MinRows);
+    return text;
+}
+
 // The notice is wrapped to the terminal's width, one line per row from the
 // top; lines beyond the last row are left out, since a line feed there
 // would scroll.
 void ScreenWriter::DrawNotice(std::string& out)
 {
-    char text[160];
-    std::snprintf(text, sizeof text, "comtab needs a terminal of at least %dx%d; this one is %dx%d.",
-                  MinColumns, MinRows, columns_, rows_);
-    std::vector<std::string> lines = WrapWords(text, columns_);
+    std::vector<std::string> lines = WrapWords(TooSmallNotice(rows_, columns_), columns_);
     if (static_cast<int>(lines.size()) > rows_)
         lines.resize(rows_ > 0 ? rows_ : 0);
     AppendPenChange(out, penKnown_ ? &pen_ : nullptr, PlainPen, mode_);

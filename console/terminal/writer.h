@@ -23,6 +23,11 @@ public:
     static constexpr int MinRows = 24;
     static constexpr int MinColumns = 80;
 
+    // What a terminal of that size is told, at start and in place of the
+    // screen alike: "comtab: the terminal is too small: 60x20, at least
+    // 80x24 needed".
+    static std::string TooSmallNotice(int rows, int columns);
+
     // backgroundErase: the terminal erases in the current background colour
     // (xterm and its kin, tmux, the Linux console; not GNU screen by default).
     // The glyph table must outlive the writer.

@@ -45,7 +45,7 @@ def text_problems(data, version):
     text = data.decode("cp437")
     for needed in (f"COMTAB {version}", "WHAT IT DOES", "WHAT IT NEEDS", "KEYS", "EXIT STATUS",
                    "8088", "DOS 2.0", "Esc", "Enter", "■ PRESS: 'Y' or {Enter} for Yes, or 'N' for NO ■",
-                   "COMMAND LINE", "/L", "COMn=0", "/Q", "COMTAB /F /Q", "ERRORLEVEL", "255"):
+                   "COMMAND LINE", "/L", "COMn=0", "/Q", "COMTAB /F /E /Q", "ERRORLEVEL", "255"):
         if needed not in text:
             problems.append(f"says nothing of {needed!r}")
     return problems

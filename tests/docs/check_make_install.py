@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """`make install` and `make help`, as a user runs them from the source tree.
 
-make help must list every target of the Makefile, one line each, and no
-other. make install, with PREFIX a fresh folder and BUILD_DIR a build folder
+make help must list every target of the Makefile, one line each of at most
+79 columns, and no other. make install, with PREFIX a fresh folder and BUILD_DIR a build folder
 of this test's own (so that a build or test run in the usual folder is left
 alone), must build only what it installs (the program, and the 8086 DOS
 build with COMTAB.TXT when there is one: no test, no 386 build) and install
@@ -46,6 +46,8 @@ def check_help(make, source, env):
         return ["make help: exit %d: %s" % (r.returncode, r.stderr)]
     listed = []
     for line in r.stdout.splitlines():
+        if len(line) > 79:
+            failures.append("make help: a line of %d columns, more than 79: %r" % (len(line), line))
         m = re.fullmatch(r"  make (\S+)\s+(\S.*)", line)
         if not m:
             failures.append("make help: a line that names no target with its use: %r" % line)

@@ -60,17 +60,18 @@ MOST_RESIDENT = 64
 ALLOWED_DOS_CALLS = {0x30}        # besides 02h and 09h, which the loader keeps
 NOT_ENOUGH_MEMORY = b"comtab: not enough memory\r\n"
 
-JOB_FORMAT = "<4s8sH4sBBHHHHH"
-END_FORMS = {"none": 0, "offset": 1, "paragraphs": 2, "below": 3}
+JOB_FORMAT = "<4s8sH4sBBHHHHHH"
+END_FORMS = {"none": 0, "offset": 1, "paragraphs": 2, "below": 3, "large": 4}
 OPTION_INTERRUPTS_OFF = 1
+TRAP_FLAG, INTERRUPT_FLAG = 0x0100, 0x0200
 OPTION_DOS4 = 2
 
-RECORD_FORMAT = "<4sBBHHHH18s18s8sHHHHHHBHHHBBHH4s"
+RECORD_FORMAT = "<4sBBHHHH18s18s8sHHHHHHBHHHBBHHHHH4s"
 RECORD_NAMES = ("magic outcome guard_intact driver_size init_status break_offset break_segment header_before "
                 "header_after table_after equipment_before equipment_after init_strategy_registers "
                 "init_interrupt_registers init_request_changes init_console_length init_other_calls later_status "
                 "later_strategy_registers later_interrupt_registers later_changes other_calls console_length "
-                "stack_untouched timeouts_after").split()
+                "stack_untouched init_dos_flags_set init_dos_flags_clear driver_segment timeouts_after").split()
 RECORD_SIZE = struct.calcsize(RECORD_FORMAT)
 OUTCOMES = {0: "ran", 1: "LOADJOB.BIN unreadable", 2: "COMTAB.SYS not read", 3: "no block for the driver"}
 REGISTERS = "EAX EBX ECX EDX ESI EDI EBP ESP DS ES FS GS SS flags".split()
@@ -91,6 +92,7 @@ class Case:
         self.timeouts = timeouts
         self.timeouts_after = timeouts if timeouts_after is None else timeouts_after
         self.end_form, self.end, self.options, self.serial = end_form, end, options, serial
+        self.below_boundary = 0   # bytes below a 64 KB boundary where the driver starts; 0: the block's start
 
 
 def map_symbol(text, name):
@@ -198,9 +200,13 @@ def driver_case(options, layout, parts):
             case.end_form = "below"
         elif key == "end" and value == "start":
             case.end_form, case.end = "offset", 0
-        elif key in ("end", "end-paragraphs"):
-            case.end_form = "offset" if key == "end" else "paragraphs"
+        elif key in ("end", "end-paragraphs", "end-large"):
+            case.end_form = {"end": "offset", "end-paragraphs": "paragraphs", "end-large": "large"}[key]
             case.end = memory_end(value, layout)
+        elif key == "below-64k":
+            case.below_boundary = int(value)
+            if case.below_boundary % 16 or not 16 <= case.below_boundary <= 0xFFF0:
+                raise RunError(f"bad below-64k {value!r}: 16 to 65520, a multiple of 16")
         elif key == "equipment":
             case.equipment = case.equipment_after = hex_number(value, 0xFFFF, "equipment")
         elif key == "equipment-after":
@@ -234,15 +240,15 @@ def driver_case(options, layout, parts):
 def guard_offset(case, layout):
     """Where the memory the driver may write ends, from its first byte: an
     end at its first byte, or one from DOS 4, is none."""
-    if case.end_form in ("offset", "paragraphs") and case.end != 0 and not case.options & OPTION_DOS4:
+    if case.end_form in ("offset", "paragraphs", "large") and case.end != 0 and not case.options & OPTION_DOS4:
         return case.end
     return layout["program_end"]
 
 
 def job_bytes(case, layout):
     return struct.pack(JOB_FORMAT, b"LDJ1", case.table, case.equipment, case.timeouts, case.options,
-                       END_FORMS[case.end_form],
-                       case.end, guard_offset(case, layout), layout["stack_bottom"], layout["program_end"], len(case.line)) + case.line
+                       END_FORMS[case.end_form], case.end, guard_offset(case, layout), layout["stack_bottom"],
+                       layout["program_end"], case.below_boundary // 16, len(case.line)) + case.line
 
 
 def run_loader(options, case, layout):
@@ -296,6 +302,14 @@ def case_problems(case, record, file_header, layout):
     disallowed = sorted(set(record["other_call_list"]) - ALLOWED_DOS_CALLS)
     if disallowed:
         problems.append("called DOS functions " + ", ".join(f"{f:02X}h" for f in disallowed))
+    # At every DOS call the init makes: interrupts as DOS called it, the
+    # trap flag clear.
+    interrupts_off = case.options & OPTION_INTERRUPTS_OFF
+    if record["init_dos_flags_set"] & TRAP_FLAG:
+        problems.append("called DOS with the trap flag set")
+    if record["init_dos_flags_set" if interrupts_off else "init_dos_flags_clear"] & INTERRUPT_FLAG:
+        problems.append("called DOS with interrupts " + ("on" if interrupts_off else "off") + ", called with them "
+                        + ("off" if interrupts_off else "on"))
     if not record["guard_intact"]:
         problems.append(f"wrote past {guard_offset(case, layout):04X}h, the end of the memory it may use")
     if record["console"] != case.console:
@@ -323,6 +337,11 @@ def run_case(options, case, layout, file_header):
         return False, f"FAIL {case.name}: {error}"
     stack = layout["program_end"] - layout["stack_bottom"]
     facts = f"{time.monotonic() - started:.1f} s, stack {stack - record['stack_untouched']} of {stack} bytes used"
+    if case.below_boundary:
+        facts += f", loaded at {record['driver_segment']:04X}:0000"
+        if (record["driver_segment"] * 16 + case.below_boundary) % 0x10000:
+            problems.append(f"loaded at {record['driver_segment']:04X}:0000, not {case.below_boundary} bytes below"
+                            " a 64 KB boundary")
     if problems:
         return False, f"FAIL {case.name} ({facts}): " + "; ".join(problems)
     return True, f"PASS {case.name} ({facts})"

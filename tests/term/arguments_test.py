@@ -30,14 +30,17 @@ COM4 and asks about each empty slot. With arguments it runs unattended:
   /E            set the equipment word's port count and any missing timeouts
   /Q            list nothing (with /F, /E or COMn=)
   /?            this text (so do /H and /HELP)
-/F, /E and COMn= list the table after writing it; nothing is written unless
+/F, /E and COMn= list the table after writing; nothing is written unless
 the whole line is good. Usual addresses: COM1 3F8, COM2 2F8, COM3 3E8,
 COM4 2E8. Switches take / or - in either case.
 ERRORLEVEL:
   0 to 4        the number of slots /F filled (0 without /F)
   255           a bad command line, which changes nothing
-In AUTOEXEC.BAT, to fill the slots where a UART answers, quietly:
-  COMTAB /F /P /E /Q
+At every boot (COMTAB.SYS is the driver form):
+  AUTOEXEC.BAT  COMTAB /F /E /Q
+  CONFIG.SYS    DEVICE=C:\\COMTAB.SYS /F /E /Q
+/P is left out: probing writes to each address and may disturb another card
+/E is in: a filled port gets an INT 14h timeout; the equipment word counts it
 """
 
 HOST_USAGE = ("Usage: comtab [--help | --version]\n"

@@ -50,7 +50,8 @@ SHOWN_IN_ASCII = {"═": "─", "║": "│", "╒": "┌", "╓": "┌", "╔":
 # Starts a command as the terminal's foreground job in a process group of
 # its own under this parent, as a shell with job control does, so that a
 # stop signal really stops it; with the signals that Python ignores at its
-# start in their default state again, as a shell leaves them.
+# start in their default state again, as a shell leaves them, and SIGTSTP
+# ignored when IGNORE_TSTP is set, as a starter may leave it.
 JOB = r"""
 import os, signal, sys
 signal.signal(signal.SIGTTOU, signal.SIG_IGN)
@@ -61,6 +62,8 @@ if pid == 0:
     os.tcsetpgrp(tty, os.getpgrp())
     for s in (signal.SIGTTOU, signal.SIGPIPE, signal.SIGXFSZ):
         signal.signal(s, signal.SIG_DFL)
+    if os.environ.get("IGNORE_TSTP"):
+        signal.signal(signal.SIGTSTP, signal.SIG_IGN)
     os.execvp(sys.argv[1], sys.argv[1:])
 try:
     os.setpgid(pid, pid)
@@ -75,6 +78,10 @@ WRAPPER = r"""#!/bin/sh
 # Runs one command in a pane and records what a test needs afterwards.
 cd "$1" || exit 1
 shift
+# A recorded run waits until its pane's output is piped to a file.
+if [ -n "$RECORDED" ]; then
+  while [ ! -e go ]; do sleep 0.02; done
+fi
 ulimit -c 0
 [ -n "$IGNORE_HUP" ] && trap '' HUP
 stty -a > before 2>&1
@@ -283,7 +290,7 @@ class Pane:
     """One program run in its own session."""
 
     def __init__(self, tmux, work, name, columns, rows, command, env=None, ignore_hup=False, redirect=False,
-                 job=False):
+                 job=False, recorded=False):
         self.tmux, self.name, self.binary = tmux, name, command[0]
         if job:
             command = [sys.executable, os.path.join(work, "job.py")] + command
@@ -291,6 +298,7 @@ class Pane:
         os.makedirs(self.dir)
         settings = ["IGNORE_HUP=1"] if ignore_hup else []
         settings += ["REDIRECT=1"] if redirect else []
+        settings += ["RECORDED=1"] if recorded else []
         # tmux names its panes a 256-colour terminal; the cases expect the 16
         # colours of an 8-colour entry unless they say otherwise.
         variables = ["%s=%s" % kv for kv in dict({"TERM": "screen"}, **(env or {})).items()]
@@ -301,6 +309,11 @@ class Pane:
         tmux("set-hook", "-t", name, "alert-bell", "run-shell 'echo >> %s'" % os.path.join(self.dir, "bells"))
         self.shell = int(tmux("display", "-p", "-t", name, "#{pane_pid}").strip())
         self.tty = tmux("display", "-p", "-t", name, "#{pane_tty}").strip()
+        # Every byte the program sends the terminal, from its first, into
+        # the file "sent".
+        if recorded:
+            tmux("pipe-pane", "-O", "-t", name, "cat > %s" % os.path.join(self.dir, "sent"))
+            open(os.path.join(self.dir, "go"), "w").close()
 
     def file(self, name):
         path = os.path.join(self.dir, name)
@@ -482,6 +495,40 @@ def case_256_colours(ctx):
     """A terminal whose terminfo entry has 256 colours gets the palette's
     entries nearest the VGA's."""
     walk(ctx, "y Space Up n Space", mode="256", env={"TERM": "tmux-256color"})
+
+
+# SGR parameters that choose a colour: the 8 colours and their bright
+# forms, foreground and background, and the start of a 256-colour or 24-bit
+# one.
+COLOUR_PARAMETERS = set(range(30, 38)) | set(range(40, 48)) | set(range(90, 98)) | set(range(100, 108)) | {38, 48}
+
+
+def colour_sequences(sent):
+    """The SGR sequences in the bytes sent that choose a colour."""
+    found = []
+    for match in re.finditer(rb"\x1b\[([0-9;:]*)m", sent):
+        parameters = [int(p) for p in re.split(rb"[;:]", match.group(1)) if p]
+        if COLOUR_PARAMETERS & set(parameters):
+            found.append(match.group())
+    return found
+
+
+def case_terminal_without_colours(ctx):
+    """TERM=vt100 and TERM=xterm-mono, whose terminfo entries name no
+    colours: every screen reads as under NO_COLOR, and not one colour is
+    sent, even with COLORTERM=truecolor, which such a terminal may inherit
+    from the one it runs in."""
+    for env in ({"TERM": "vt100"}, {"TERM": "xterm-mono"}, {"TERM": "vt100", "COLORTERM": "truecolor"}):
+        pane = walk(ctx, "y Space Up n Space", mode="mono", env=env, recorded=True)
+        path = os.path.join(pane.dir, "sent")
+        wait_for(lambda: os.path.exists(path) and b"\x1b[?25h" in open(path, "rb").read(), "the bytes sent")
+        with open(path, "rb") as f:
+            sent = f.read()
+        colours = colour_sequences(sent)
+        if colours:
+            raise Failure("%s: colour sequences sent: %r" % (env, sorted(set(colours))[:8]))
+        if b"\x1b[7" not in sent and b";7" not in sent:
+            raise Failure("%s: no reverse video sent, so the check saw no screen" % env)
 
 
 def case_term_not_known_to_terminfo(ctx):
@@ -672,6 +719,51 @@ def case_ctrl_z_suspends(ctx):
         raise Failure("terminal modes not restored:\nbefore: %s\nafter:  %s" % (pane.file("before"), pane.file("after")))
 
 
+def check_runs_on_after_a_stop(ctx, pane, pid, what):
+    """The program, sent a stop it must not stop for, still runs, in raw
+    mode, and its prompt takes the next key."""
+    time.sleep(0.5)
+    if process_state(pid) == "T":
+        os.kill(pid, signal.SIGCONT)
+        raise Failure("stopped %s" % what)
+    modes = pane.stty()
+    if "-icanon" not in modes or "-echo" not in modes:
+        raise Failure("the terminal left in line mode %s:\n%s" % (what, modes))
+    pane.wait_screen(ctx.screen(""), "sixteen", "the question %s" % what)
+    if pane.cursor()[0]:
+        raise Failure("cursor shown at the prompt %s" % what)
+    pane.send("y")
+    pane.wait_screen(ctx.screen("y"), "sixteen", "the confirmation %s" % what)
+    pane.send("Esc")
+    if pane.status() != 0:
+        raise Failure("exit status after Esc not 0")
+    check_restored(pane)
+
+
+def case_ctrl_z_without_job_control(ctx):
+    """comtab as the pane's own command, under a shell without job control
+    (as xterm -e comtab runs it): its process group is orphaned, and the
+    kernel drops the stop that Ctrl-Z raises. The program runs on, so it
+    must take the terminal back at once, and repaint."""
+    pane = ctx.pane()
+    pane.wait_screen(ctx.screen(""), "sixteen", "the first screen")
+    pid = pane.program()
+    ctx.tmux("send-keys", "-t", pane.name, "C-z")
+    check_runs_on_after_a_stop(ctx, pane, pid, "after Ctrl-Z without job control")
+
+
+def case_stop_ignored_at_start(ctx):
+    """Started with SIGTSTP ignored, under job control, where a stop would
+    stop it: neither Ctrl-Z nor SIGTSTP from outside stops the program, as
+    the one who started it asked."""
+    pane = ctx.pane(job=True, env={"IGNORE_TSTP": "1"})
+    pane.wait_screen(ctx.screen(""), "sixteen", "the first screen")
+    pid = pane.program()
+    ctx.tmux("send-keys", "-t", pane.name, "C-z")
+    os.kill(pid, signal.SIGTSTP)
+    check_runs_on_after_a_stop(ctx, pane, pid, "with SIGTSTP ignored at start")
+
+
 def case_ctrl_z_while_too_small(ctx):
     """Ctrl-Z stops the program while only the too-small notice shows too,
     though every other key but Esc is thrown away there; continued and
@@ -697,15 +789,17 @@ def case_ctrl_z_while_too_small(ctx):
 
 
 def case_resize(ctx):
-    """Larger: the screen stays whole; too small: a one-line notice; large
-    enough again: the whole screen back."""
+    """Larger: the screen stays whole; too small: the notice, in the words
+    of the message at start, wrapped to the width; large enough again: the
+    whole screen back."""
     pane = ctx.pane()
     first = ctx.screen("")
     pane.wait_screen(first, "sixteen", "the first screen")
     ctx.tmux("resize-window", "-t", pane.name, "-x", "100", "-y", "30")
     pane.wait_screen(first, "sixteen", "the screen on 100x30")
     ctx.tmux("resize-window", "-t", pane.name, "-x", "60", "-y", "20")
-    wait_for(lambda: "at least 80x24" in pane.text().split("\n")[0], "the too-small notice")
+    notice = "comtab: the terminal is too small: 60x20, at least 80x24 needed"
+    wait_for(lambda: " ".join(pane.text().split("\n")[:2]).strip() == notice, "the too-small notice")
     ctx.tmux("resize-window", "-t", pane.name, "-x", "80", "-y", "25")
     pane.wait_screen(first, "sixteen", "the screen on 80x25 again")
     pane.send("y")
@@ -745,8 +839,8 @@ def case_esc_while_too_small(ctx):
     pane = ctx.pane()
     pane.wait_screen(ctx.screen(""), "sixteen", "the first screen")
     ctx.tmux("resize-window", "-t", pane.name, "-x", "20", "-y", "10")
-    wait_for(lambda: pane.text().split("\n")[:4] == ["comtab needs a", "terminal of at least", "80x24; this one is",
-                                                       "20x10."], "the notice wrapped to 20 columns")
+    wait_for(lambda: pane.text().split("\n")[:4] == ["comtab: the terminal", "is too small: 20x10,", "at least 80x24",
+                                                       "needed"], "the notice wrapped to 20 columns")
     pane.send("Esc")
     if pane.status() != 0:
         raise Failure("exit status after Esc not 0")
@@ -769,13 +863,15 @@ def case_24_rows(ctx):
 
 
 def case_too_small(ctx):
-    """Smaller than 80x24 at start: a message, status 69, terminal untouched."""
+    """Smaller than 80x24 at start: a message, status 69, terminal untouched.
+    The message is the one the notice shows while the program runs."""
     for columns, rows in ((79, 25), (80, 23)):
         pane = ctx.pane(columns=columns, rows=rows)
         if pane.status() != 69:
             raise Failure("%dx%d: exit status not 69" % (columns, rows))
-        if "80" not in (pane.file("stderr") or "") or "24" not in pane.file("stderr"):
-            raise Failure("%dx%d: no clear message: %r" % (columns, rows, pane.file("stderr")))
+        said = "comtab: the terminal is too small: %dx%d, at least 80x24 needed\n" % (columns, rows)
+        if pane.file("stderr") != said:
+            raise Failure("%dx%d: not the message %r: %r" % (columns, rows, said, pane.file("stderr")))
         if pane.file("before") != pane.file("after") or pane.text().strip():
             raise Failure("%dx%d: terminal touched" % (columns, rows))
 
@@ -845,6 +941,7 @@ CASES = [
     case_no_color,
     case_empty_no_color_is_colour,
     case_256_colours,
+    case_terminal_without_colours,
     case_term_not_known_to_terminfo,
     case_terminal_without_cursor_addressing,
     case_lc_all_c,
@@ -853,6 +950,8 @@ CASES = [
     case_stop_and_continue,
     case_ctrl_z_suspends,
     case_ctrl_z_while_too_small,
+    case_ctrl_z_without_job_control,
+    case_stop_ignored_at_start,
     case_resize,
     case_no_key_acts_while_the_screen_is_hidden,
     case_esc_while_too_small,

@@ -328,34 +328,45 @@ TEST(Writer, Palette256UsesTheNearestEntries)
     }
 }
 
-// NO_COLOR first, then COLORTERM, then what terminfo says the terminal has.
+// NO_COLOR or a terminal of fewer than 8 colours first, then COLORTERM,
+// then what terminfo says the terminal has.
 TEST(ColourModeChoice, FromTheEnvironmentAndTerminfo)
 {
     struct Case {
         const char* noColor;
         const char* colorTerm;
+        bool known;
         int colours;
         ColourMode mode;
     };
     const Case cases[] = {
-        {nullptr, nullptr, -1, ColourMode::Sixteen},        // TERM not known to terminfo
-        {nullptr, nullptr, 8, ColourMode::Sixteen},         // xterm, screen, linux
-        {nullptr, nullptr, 16, ColourMode::Sixteen},
-        {nullptr, nullptr, 255, ColourMode::Sixteen},
-        {nullptr, nullptr, 256, ColourMode::Palette256},    // xterm-256color
-        {nullptr, nullptr, 16777216, ColourMode::Palette256},
-        {nullptr, "truecolor", 8, ColourMode::TrueColour},
-        {nullptr, "24bit", 256, ColourMode::TrueColour},
-        {nullptr, "yes", 256, ColourMode::Palette256},
-        {nullptr, "", 8, ColourMode::Sixteen},
-        {"1", "truecolor", 256, ColourMode::Monochrome},
-        {"", "truecolor", 256, ColourMode::TrueColour},     // empty is not set
-        {"", nullptr, 256, ColourMode::Palette256},
+        {nullptr, nullptr, false, -1, ColourMode::Sixteen},        // TERM not known to terminfo
+        {nullptr, "truecolor", false, -1, ColourMode::TrueColour},
+        {nullptr, nullptr, true, -1, ColourMode::Monochrome},      // vt100, xterm-mono: no colors
+        {nullptr, nullptr, true, 0, ColourMode::Monochrome},
+        {nullptr, nullptr, true, 2, ColourMode::Monochrome},
+        {nullptr, nullptr, true, 7, ColourMode::Monochrome},
+        {nullptr, "truecolor", true, -1, ColourMode::Monochrome},  // the terminal has no colour
+        {nullptr, "24bit", true, 2, ColourMode::Monochrome},
+        {"", nullptr, true, -1, ColourMode::Monochrome},
+        {nullptr, nullptr, true, 8, ColourMode::Sixteen},          // xterm, screen, linux
+        {nullptr, nullptr, true, 16, ColourMode::Sixteen},
+        {nullptr, nullptr, true, 255, ColourMode::Sixteen},
+        {nullptr, nullptr, true, 256, ColourMode::Palette256},     // xterm-256color
+        {nullptr, nullptr, true, 16777216, ColourMode::Palette256},
+        {nullptr, "truecolor", true, 8, ColourMode::TrueColour},
+        {nullptr, "24bit", true, 256, ColourMode::TrueColour},
+        {nullptr, "yes", true, 256, ColourMode::Palette256},
+        {nullptr, "", true, 8, ColourMode::Sixteen},
+        {"1", "truecolor", true, 256, ColourMode::Monochrome},
+        {"", "truecolor", true, 256, ColourMode::TrueColour},      // empty is not set
+        {"", nullptr, true, 256, ColourMode::Palette256},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("NO_COLOR ") + (c.noColor ? c.noColor : "(unset)") + ", COLORTERM "
-                     + (c.colorTerm ? c.colorTerm : "(unset)") + ", colors " + std::to_string(c.colours));
-        EXPECT_EQ(ChooseColourMode(c.noColor, c.colorTerm, c.colours), c.mode);
+                     + (c.colorTerm ? c.colorTerm : "(unset)") + (c.known ? ", colors " : ", not known, colors ")
+                     + std::to_string(c.colours));
+        EXPECT_EQ(ChooseColourMode(c.noColor, c.colorTerm, c.known, c.colours), c.mode);
     }
 }
 
@@ -485,13 +496,13 @@ TEST(Writer, TooSmallNoticeWrapsToTheWidth)
         const char* shown;
     };
     const Case cases[] = {
-        {20, 79, "comtab needs a terminal of at least 80x24; this one is 79x20."},
-        {20, 60, "comtab needs a terminal of at least 80x24; this one is\n60x20."},
-        {10, 20, "comtab needs a\nterminal of at least\n80x24; this one is\n20x10."},
-        {12, 14, "comtab needs a\nterminal of at\nleast 80x24;\nthis one is\n14x12."},
-        {2, 20, "comtab needs a\nterminal of at least"},
-        {3, 6, "comtab\nneeds\na"},
-        {4, 5, "comta\nb\nneeds\na"},
+        {20, 79, "comtab: the terminal is too small: 79x20, at least 80x24 needed"},
+        {20, 60, "comtab: the terminal is too small: 60x20, at least 80x24\nneeded"},
+        {10, 20, "comtab: the terminal\nis too small: 20x10,\nat least 80x24\nneeded"},
+        {12, 14, "comtab: the\nterminal is\ntoo small:\n14x12, at\nleast 80x24\nneeded"},
+        {2, 20, "comtab: the terminal\nis too small: 20x2,"},
+        {3, 6, "comtab\n: the\ntermin"},
+        {4, 5, "comta\nb:\nthe\ntermi"},
         {1, 1, "c"},
     };
     for (const Case& c : cases) {

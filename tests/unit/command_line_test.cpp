@@ -10,6 +10,7 @@
 
 #include "main/command_switches.h"
 #include "main/command_tail.h"
+#include "main/listing_words.h"
 #include "main/run_command_line.h"
 #include "ports/bda_host.h"
 #include "ports/io_ports_host.h"
@@ -194,7 +195,8 @@ TEST(CommandLine, UsageFitsOneScreenAndGivesALineToEachSwitch)
         EXPECT_TRUE(line.empty() || line.back() != ' ') << "trailing blanks: " << line;
     }
     for (const char* start : {"  /L ", "  /F ", "  /P ", "  /E ", "  /Q ", "  /? ", "  COMn=address ", "  COMn=0 ",
-                              "  0 to 4 ", "  255 ", "  COMTAB /F /P /E /Q"})
+                              "  0 to 4 ", "  255 ", "  AUTOEXEC.BAT  COMTAB /F /E /Q",
+                              "  CONFIG.SYS    DEVICE=C:\\COMTAB.SYS /F /E /Q"})
         EXPECT_TRUE(HasLineStarting(lines, start)) << "no line starts with '" << start << "'";
     EXPECT_TRUE(HasLineStarting(lines, "COMTAB alone is the full-screen program"));
     EXPECT_NE(CapturedOutput.find("hex digits"), std::string::npos);
@@ -262,6 +264,12 @@ TEST(CommandLine, BadLinesNameTheArgumentAndWriteNothing)
         {"-", "comtab: unknown switch: - (COMTAB /? lists them)\n"},
         {"/", "comtab: unknown switch: / (COMTAB /? lists them)\n"},
         {"--help", "comtab: unknown switch: --help (COMTAB /? lists them)\n"},
+        // The COMn= forms' entries are no switches, whatever byte stands for
+        // their C.
+        {"/OMn=0", "comtab: unknown switch: /OMn=0 (COMTAB /? lists them)\n"},
+        {"-omn=0", "comtab: unknown switch: -omn=0 (COMTAB /? lists them)\n"},
+        {"/OMN=ADDRESS", "comtab: unknown switch: /OMN=ADDRESS (COMTAB /? lists them)\n"},
+        {"-omn=3E8", "comtab: unknown switch: -omn=3E8 (COMTAB /? lists them)\n"},
         {"extra", "comtab: unknown argument: extra\n"},
         {"COM3", "comtab: unknown argument: COM3\n"},
         {"CO=3E8", "comtab: unknown argument: CO=3E8\n"},
@@ -641,6 +649,55 @@ TEST(CommandLine, ProbeAndEquipmentWord)
     }
     ResetHostMachine();
     ResetHostPortTable();
+}
+
+// The words the documents explain are the listing's own: each, with its
+// example's figures, is in the output of one of these runs on the pretend
+// machine, a word apart from its neighbours.
+TEST(ListingWords, EachIsOneTheListingWrites)
+{
+    PretendUart inUse = MakePretendUart(0x2E8, PretendChip::Chip16550A, 5);
+    inUse.interruptEnable = 0x01;
+    inUse.modemControl = 0x0B;
+    struct Run {
+        const char* tail;
+        Bytes before;
+        Extra extra;
+    };
+    const Run runs[] = {
+        {"/F", {0xF8, 0x02, 0, 0, 0, 0, 0, 0}, {}},
+        {"/F /P", PowerOn, {}},
+        {"/L /P", {0xF8, 0x03, 0xF8, 0x02, 0xE8, 0x03, 0x20, 0},
+         {MakePretendUart(0x3E8, PretendChip::Chip16550A, 4)}},
+        {"/L /P", {0xF8, 0x03, 0xF8, 0x02, 0xE8, 0x03, 0xE8, 0x02},
+         {MakePretendUart(0x3E8, PretendChip::Chip8250, 7), inUse}},
+        {"/L /P", {0xF8, 0x03, 0xF8, 0x02, 0xE8, 0x03, 0xE8, 0x02},
+         {MakePretendUart(0x3E8, PretendChip::Chip16450, 0), MakePretendUart(0x2E8, PretendChip::Chip16550, 5)}},
+        {"COM3=3E8 /E", PowerOn, {}},
+        {"COM4=2E8 /E", PowerOn, {}},
+        {"COM3=3E8 /P", PowerOn, {}},
+    };
+    std::string all;
+    for (const Run& run : runs) {
+        ResetHostMachine();
+        HostMachine.uarts.insert(HostMachine.uarts.end(), run.extra.begin(), run.extra.end());
+        HostPortTable = run.before;
+        HostEquipmentWord = 0x0421;
+        HostTimeouts = {0x01, 0x01, 0, 0};
+        ClearCapturedStreams();
+        RunCommandLine(TailOf(run.tail));
+        all += CapturedOutput;
+    }
+    ResetHostMachine();
+    ResetHostPortTable();
+    const auto apart = [](char c) { return c == ' ' || c == '\n'; };
+    for (std::uint16_t k = 0; k < ListingWordCount; ++k) {
+        const std::string word = ListingWords[k].word;
+        bool found = false;
+        for (std::size_t at = all.find(word); at != std::string::npos && !found; at = all.find(word, at + 1))
+            found = (at == 0 || apart(all[at - 1])) && (at + word.size() == all.size() || apart(all[at + word.size()]));
+        EXPECT_TRUE(found) << "no listing line holds '" << word << "':\n" << all;
+    }
 }
 
 // /E gives each slot that names a port after the line, and whose INT 14h

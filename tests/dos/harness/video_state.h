@@ -28,11 +28,16 @@ struct Region {
     std::uint16_t paragraphs;
 };
 
+// Bit 7 of the mode AH=0Fh reports says only that the mode was set without
+// clearing the screen.
+constexpr std::uint8_t KeptScreenBit = 0x80;
+
 // The memory a mode shows from: 32 KB of text (every page) at B000h for
 // mode 7 or at B800h for the CGA modes; 64 KB at A000h for the EGA and VGA
 // graphics modes (one plane of the planar ones, as the CPU reads them).
 inline Region VideoRegion(std::uint8_t mode)
 {
+    mode &= static_cast<std::uint8_t>(~KeptScreenBit);
     if (mode == MonochromeMode)
         return Region{0xB000, 0x800};
     if (mode >= 0x0D)
@@ -42,7 +47,7 @@ inline Region VideoRegion(std::uint8_t mode)
 
 inline std::uint16_t TextSegment(std::uint8_t mode)
 {
-    return mode == MonochromeMode ? 0xB000 : 0xB800;
+    return (mode & ~KeptScreenBit) == MonochromeMode ? 0xB000 : 0xB800;
 }
 
 inline bool EgaPresent()

@@ -80,6 +80,17 @@ CallDriver:
 // and passed to DOS, but for 30h when the job has DOS say it is version 4.
 	.globl	Int21Hook
 Int21Hook:
+	// The caller's flags, as the INT pushed them: each bit seen set, and
+	// each seen clear, in some call.
+	pushw	%bp
+	movw	%sp, %bp
+	pushw	%ax
+	movw	6(%bp), %ax
+	orw	%ax, %cs:DosFlagsSet
+	notw	%ax
+	orw	%ax, %cs:DosFlagsClear
+	popw	%ax
+	popw	%bp
 	cmpb	$0x02, %ah
 	je	DisplayCharacter
 	cmpb	$0x09, %ah
@@ -128,7 +139,7 @@ KeepConsoleByte:
 
 	.bss
 	.globl	RegistersBefore, RegistersAfter, DriverEntry, DosInt21, ReportDos4
-	.globl	ConsoleBytes, ConsoleLength, OtherCalls, OtherCallCount
+	.globl	ConsoleBytes, ConsoleLength, OtherCalls, OtherCallCount, DosFlagsSet, DosFlagsClear
 	.balign	4
 RegistersBefore:
 	.skip	44
@@ -138,6 +149,10 @@ DriverEntry:
 	.skip	4
 DosInt21:
 	.skip	4
+DosFlagsSet:
+	.skip	2
+DosFlagsClear:
+	.skip	2
 SavedStack:
 	.skip	4
 ConsoleLength:

@@ -11,17 +11,22 @@
 //          is version 4 (function 30h)
 //   19  1  how the init request gives the end of usable memory: 0 not at
 //          all (0:0), 1 as the driver's segment and an offset, 2 as a
-//          segment and an offset under 16, 3 one paragraph below the driver
-//   20  2  that end, in bytes from the driver's first byte (forms 1 and 2)
+//          segment and an offset under 16, 3 one paragraph below the driver,
+//          4 as a segment and an offset of FFF0h or more
+//   20  2  that end, in bytes from the driver's first byte (forms 1, 2, 4)
 //   22  2  the guard: no byte from there (from the driver's first byte) to
 //          the end of the loader's block may change during the init
 //   24  2  the bottom of the driver's stack, from its first byte: the
 //          bytes from there that the init left as the pattern are counted
 //   26  2  the top of the driver's stack, where the count stops
-//   28  2  the DEVICE= line's length, then its bytes (the driver's path,
+//   28  2  where the driver goes: 0 at the block's start, else that many
+//          paragraphs below the block's first 64 KB boundary from 128 KB
+//          up that leaves room, so that form 4's segment, FFFh paragraphs
+//          below the driver's, is still one
+//   30  2  the DEVICE= line's length, then its bytes (the driver's path,
 //          its arguments, the line's end as DOS leaves it)
 //
-// The driver is read into a block of 68 KB filled with a pattern, called
+// The driver is read into a block of 144 KB filled with a pattern, called
 // with the init request (command 0) at its strategy and then its interrupt
 // routine, each by a far call with every register set (registers.h); then
 // the memory past its break address is filled again and it gets one output
@@ -46,6 +51,9 @@ extern std::uint8_t ConsoleBytes[];
 // Volatile: the hook changes them inside any DOS call, which the compiler
 // takes to touch no memory.
 extern volatile std::uint16_t ConsoleLength, OtherCallCount;
+// The flags of the DOS calls since they were cleared: each bit that was set
+// in one of them, and each that was clear in one.
+extern volatile std::uint16_t DosFlagsSet, DosFlagsClear;
 extern std::uint8_t OtherCalls[];
 void CallDriver();
 void Int21Hook();
@@ -54,7 +62,12 @@ void LoaderMain();
 
 namespace {
 
-constexpr std::uint16_t BlockParagraphs = 0x1100;
+// Room for the driver anywhere below the 64 KB boundary it is placed at,
+// with all it may use.
+constexpr std::uint16_t BlockParagraphs = 0x2400;
+constexpr std::uint32_t BoundaryParagraphs = 0x1000;
+constexpr std::uint32_t LowestBoundary = 0x2000;
+constexpr std::uint16_t LargeOffsetParagraphs = 0x0FFF;
 constexpr std::uint16_t MostLine = 512;
 constexpr std::uint16_t BiosData = 0x0040;
 constexpr std::uint16_t EquipmentOffset = 0x10;
@@ -81,6 +94,7 @@ struct __attribute__((packed)) Job {
     std::uint16_t guard;
     std::uint16_t stackBottom;
     std::uint16_t stackTop;
+    std::uint16_t belowBoundary;
     std::uint16_t lineLength;
 };
 
@@ -117,6 +131,8 @@ union Requests {
 };
 
 Job TheJob;
+// The bytes from the driver's first one to the end of the block.
+std::uint32_t Extent;
 unsigned char Line[MostLine];
 LoaderRecord Record;
 Requests Request;
@@ -138,13 +154,13 @@ inline std::uint8_t PatternByte(std::uint32_t i, std::uint8_t seed)
 
 void FillPattern(std::uint16_t block, std::uint32_t from, std::uint8_t seed)
 {
-    for (std::uint32_t i = from; i < static_cast<std::uint32_t>(BlockParagraphs) * 16; ++i)
+    for (std::uint32_t i = from; i < Extent; ++i)
         Far::PokeByte(static_cast<std::uint16_t>(block + (i >> 4)), static_cast<std::uint16_t>(i & 15), PatternByte(i, seed));
 }
 
 bool PatternIntact(std::uint16_t block, std::uint32_t from, std::uint8_t seed)
 {
-    for (std::uint32_t i = from; i < static_cast<std::uint32_t>(BlockParagraphs) * 16; ++i)
+    for (std::uint32_t i = from; i < Extent; ++i)
         if (BlockByte(block, i) != PatternByte(i, seed))
             return false;
     return true;
@@ -205,7 +221,10 @@ void SetRegisters(std::uint16_t requestOffset)
     RegistersBefore.esi = 0x0F1E2D3C;
     RegistersBefore.edi = 0x4B5A6978;
     RegistersBefore.ebp = 0x8796A5B4;
-    RegistersBefore.ds = 0x1234;
+    // Taken for the flags, as a driver that read the wrong word of its
+    // saved registers would take it, this one sets the trap and interrupt
+    // flags.
+    RegistersBefore.ds = 0x1334;
     RegistersBefore.es = DataSegment();
     RegistersBefore.fs = 0x2345;
     RegistersBefore.gs = 0x3456;
@@ -273,6 +292,10 @@ void BuildInit(std::uint16_t block)
         break;
     case 3:
         Init.endSegment = static_cast<std::uint16_t>(block - 1);
+        break;
+    case 4:
+        Init.endSegment = static_cast<std::uint16_t>(block + (TheJob.end >> 4) - LargeOffsetParagraphs);
+        Init.endOffset = static_cast<std::uint16_t>((TheJob.end & 15) + LargeOffsetParagraphs * 16);
         break;
     default:
         break;
@@ -386,8 +409,12 @@ void RunDriver(std::uint16_t block)
     Dos::SetVector(0x21, static_cast<std::uint32_t>(Dos::CodeSegment()) << 16 |
                              static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(&Int21Hook)));
     std::uint16_t interruptChanged;
+    DosFlagsSet = 0;
+    DosFlagsClear = 0;
     Record.initStrategyRegisters = Send(block, &Init, interruptChanged);
     Record.initInterruptRegisters = interruptChanged;
+    Record.initDosFlagsSet = DosFlagsSet;
+    Record.initDosFlagsClear = DosFlagsClear;
     Record.initStatus = Init.status;
     Record.breakOffset = Init.endOffset;
     Record.breakSegment = static_cast<std::uint16_t>(Init.endSegment - block);
@@ -426,28 +453,43 @@ bool WriteRecord()
     return written;
 }
 
+// The driver's segment in the block that starts at block.
+std::uint16_t Place(std::uint16_t block)
+{
+    if (TheJob.belowBoundary == 0)
+        return block;
+    std::uint32_t lowest = static_cast<std::uint32_t>(block) + TheJob.belowBoundary;
+    if (lowest < LowestBoundary)
+        lowest = LowestBoundary;
+    const std::uint32_t boundary = (lowest + BoundaryParagraphs - 1) / BoundaryParagraphs * BoundaryParagraphs;
+    return static_cast<std::uint16_t>(boundary - TheJob.belowBoundary);
+}
+
 std::uint8_t Load()
 {
     if (!ReadJob())
         return Outcome::BadJob;
-    const std::uint16_t block = Dos::Allocate(BlockParagraphs);
-    if (block == 0)
+    const std::uint16_t allocated = Dos::Allocate(BlockParagraphs);
+    if (allocated == 0)
         return Outcome::NoMemory;
+    const std::uint16_t block = Place(allocated);
+    Extent = (static_cast<std::uint32_t>(allocated) + BlockParagraphs - block) * 16;
+    Record.driverSegment = block;
     FillPattern(block, 0, 0x5A);
     const std::int16_t handle = Dos::OpenFile("COMTAB.SYS");
     if (handle < 0) {
-        Dos::Free(block);
+        Dos::Free(allocated);
         return Outcome::NoDriver;
     }
     const std::int32_t size = ReadIntoBlock(handle, block);
     Dos::CloseFile(handle);
     if (size <= HeaderSize) {
-        Dos::Free(block);
+        Dos::Free(allocated);
         return Outcome::NoDriver;
     }
     Record.driverSize = static_cast<std::uint16_t>(size);
     RunDriver(block);
-    Dos::Free(block);
+    Dos::Free(allocated);
     return Outcome::Ran;
 }
 

@@ -52,5 +52,8 @@ struct __attribute__((packed)) LoaderRecord {
     std::uint8_t otherCalls;
     std::uint16_t consoleLength;
     std::uint16_t stackUntouched;        // bytes from the stack's bottom still as filled
+    std::uint16_t initDosFlagsSet;       // the flags set in one of the init's DOS calls
+    std::uint16_t initDosFlagsClear;     // and those clear in one
+    std::uint16_t driverSegment;         // where the driver was loaded
     std::uint8_t timeoutsAfter[4];       // 0040:007C to 007F after the init
 };
