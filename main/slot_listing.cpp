@@ -17,10 +17,12 @@ const char NoUartAt[] = "no UART at ";
 const char SharedWith[] = " shared with COM0";
 const char EquipmentStart[] = "serial ports in the equipment word: 0";
 const char WasStart[] = " (was 0)";
-// Only a timeout that was 0 is changed; the new one in two hex digits.
-const char TimeoutLine[] = "COM0 timeout: 00 (was 0)";
-const std::uint16_t TimeoutDigits = 14;
-const char HexDigits[] = "0123456789ABCDEF";
+// Only a timeout that was 0 is changed; the new one in two hex digits, the
+// last two of the three that the byte with 100h added gives, written over
+// the blank before them.
+const char TimeoutStart[] = "COM0 timeout:";
+const std::uint16_t TimeoutBlank = 13;
+const std::int16_t ThirdHexDigit = 0x100;
 
 // At module level: on the stack it would cost the 8086 build a constructor
 // call.
@@ -110,10 +112,11 @@ void WriteTimeoutLines(const TimeoutChanges& changes)
     for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
         if ((changes.slots & bit) == 0)
             continue;
-        Assign(ListingLine, TimeoutLine);
+        Assign(ListingLine, TimeoutStart);
         ListingLine.bytes[3] = static_cast<unsigned char>('0' + k);
-        ListingLine.bytes[TimeoutDigits] = static_cast<unsigned char>(HexDigits[changes.value >> 4]);
-        ListingLine.bytes[TimeoutDigits + 1] = static_cast<unsigned char>(HexDigits[changes.value & 15]);
+        AppendHexAddress(ListingLine, static_cast<std::int16_t>(changes.value | ThirdHexDigit));
+        ListingLine.bytes[TimeoutBlank] = ' ';
+        Append(ListingLine, WasStart);
         WriteStreamLine(StandardOutput, ListingLine);
     }
 }
