@@ -146,9 +146,10 @@ bool FindSharedAddress(const CommandRequest& request, CommandProblem& problem)
         const std::int16_t address = changes.address[k];
         if ((changes.givenSlots >> k & 1) == 0 || address == 0)
             continue;
+        // Slot k itself, given and typed where it was, passes by.
         const unsigned char* const typed = request.slotArgument[k];
         for (std::int16_t j = 1; j <= SlotCount; ++j)
-            if (j != k && changes.address[j] == address &&
+            if (changes.address[j] == address &&
                 ((changes.givenSlots >> j & 1) == 0 || request.slotArgument[j] < typed)) {
                 SetProblem(problem, typed, request.slotArgumentLength[k], HeldBy);
                 problem.holder = j;
