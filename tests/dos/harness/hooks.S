@@ -17,8 +17,8 @@
 	.set	PrefixStack, 0x2E	// in a prefix: SS:SP at its last INT 21h
 	.set	MaxVideoSegments, 257	// as in hooks.h
 	.set	MaxTracedSegments, 12	// as in hooks.h
-	.set	TraceIpLimit, 0x2000
-	.set	TraceParagraphs, 0x401	// TraceIpLimit + 1 words, rounded up
+	.set	TraceIpLimit, 0x3000
+	.set	TraceParagraphs, 0x601	// TraceIpLimit + 1 words, rounded up
 	.set	TrapFlag, 0x0100
 
 	.data

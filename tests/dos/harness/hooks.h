@@ -128,8 +128,8 @@ extern std::uint16_t HookOwnerFlagsChanged;
 // instructions after a screen's last drawing call (the wait for a key) can
 // be told apart.
 constexpr std::uint16_t MaxTracedSegments = 12;
-constexpr std::uint16_t TraceIpLimit = 0x2000;
-constexpr std::uint16_t TraceParagraphs = 0x401;
+constexpr std::uint16_t TraceIpLimit = 0x3000;
+constexpr std::uint16_t TraceParagraphs = 0x601;
 extern std::uint8_t HookTrace;
 extern std::uint8_t HookTraceOverflow;
 extern std::uint16_t HookTraceCode;

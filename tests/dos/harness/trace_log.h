@@ -13,7 +13,7 @@
 //                came back to each offset of the child's code segment from
 //                0 to L - 1, then to any offset from L on
 //
-// The histograms need 16 KB for each segment, so the block is taken only
+// The histograms need 24 KB for each segment, so the block is taken only
 // when the job asks for a count.
 #pragma once
 
