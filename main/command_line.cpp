@@ -22,9 +22,12 @@ const char HeldBy[] = " is COM0";
 const std::uint16_t LowestUartAddress = 0x100;
 const std::uint16_t UartPortMask = 7;
 // /Q with no action: what the rest of the line asks for is only a listing.
-const char QuietWithList[] = "/Q lists nothing, and /L only lists";
-const char QuietWithProbe[] = "/Q lists nothing, and /P only lists";
-const char QuietAlone[] = "/Q lists nothing, and nothing else is asked for";
+// The three messages share their start.
+const char QuietLead[] = "/Q lists nothing, and ";
+const char QuietWithList[] = "/L only lists";
+const char QuietWithProbe[] = "/P only lists";
+const char QuietAlone[] = "nothing else is asked for";
+const char NoLead[] = "";
 const char SlotPrefix[] = "com";
 
 bool IsSeparator(unsigned char byte) { return byte == ' ' || byte == '\t'; }
@@ -171,6 +174,7 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
     request.equipment = false;
     request.list = false;
     request.quietArgument = 0;
+    problem.lead = NoLead;
 
     const unsigned char* next = tail.bytes;
     const unsigned char* const end = tail.bytes + tail.length;
@@ -206,6 +210,7 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
         !request.equipment) {
         const char* reason = request.list ? QuietWithList : request.changes.probe ? QuietWithProbe : QuietAlone;
         SetProblem(problem, lineStart, static_cast<std::uint16_t>(lineEnd - lineStart), reason);
+        problem.lead = QuietLead;
         return false;
     }
     if (request.help)

@@ -21,8 +21,8 @@ struct CommandRequest {
 };
 
 // The argument that a command line is refused for, as bytes of the tail,
-// and why. With a holder, the reason follows the address that slot holds
-// ("3F8" " is COM1").
+// and why: the lead, then with a holder the address that slot holds, then
+// the reason ("3F8" " is COM1"; "/Q lists nothing, and " "/L only lists").
 struct CommandProblem {
     const unsigned char* argument;
     std::uint16_t length;
@@ -30,6 +30,7 @@ struct CommandProblem {
     bool listsSwitches;   // the message says where the switches are listed
     std::int16_t holder;
     std::int16_t heldAddress;
+    const char* lead;     // "" for most reasons
 };
 
 // Checks every argument; false, with the first problem found, when the

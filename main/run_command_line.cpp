@@ -31,14 +31,12 @@ Text OutputLine;
 // room in the text for the line end.
 void WriteProblem(const CommandProblem& problem)
 {
-    if (problem.holder != 0) {
-        StartErrorLine(OutputLine, "");
+    StartErrorLine(OutputLine, problem.lead);
+    if (problem.holder != 0)
         AppendHexAddress(OutputLine, problem.heldAddress);
-        Append(OutputLine, problem.reason);
+    Append(OutputLine, problem.reason);
+    if (problem.holder != 0)
         OutputLine.bytes[OutputLine.length - 1] = static_cast<unsigned char>('0' + problem.holder);
-    } else {
-        StartErrorLine(OutputLine, problem.reason);
-    }
     Append(OutputLine, ArgumentStart);
     const unsigned char* const end = problem.argument + problem.length;
     for (const unsigned char* next = problem.argument; next < end && OutputLine.length < MaxMessageLength; ++next) {
