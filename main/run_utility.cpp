@@ -91,10 +91,9 @@ void StartPass(Pass& pass)
     SetColourPair(BrightWhite | Blue << 8);
     ClearScreen();
     HideCursor();
-    // Element by element: Open Watcom leaves a value-initialised plain
-    // struct (Pass{}) as it was.
-    for (std::int16_t i = 0; i <= SlotCount; ++i)
-        pass.portAddress[i] = pass.emptySlot[i] = pass.fillChoice[i] = 0;
+    // Word by word: Open Watcom leaves a value-initialised plain struct
+    // (Pass{}) as it was.
+    FillWords(reinterpret_cast<std::uint16_t*>(&pass), 0, sizeof pass / sizeof pass.portAddress[0]);
     ReadPortTable(pass.portAddress);
 }
 
