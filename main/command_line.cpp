@@ -167,13 +167,9 @@ bool FindSharedAddress(const CommandRequest& request, CommandProblem& problem)
 
 bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandProblem& problem)
 {
-    request.changes.givenSlots = 0;
-    request.changes.fill = false;
-    request.changes.probe = false;
-    request.help = false;
-    request.equipment = false;
-    request.list = false;
-    request.quietArgument = 0;
+    // Nothing given, nothing asked for, no /Q: every field 0, false or null
+    // at once.
+    FillBytes(&request, 0, sizeof request);
     problem.lead = NoLead;
 
     const unsigned char* next = tail.bytes;
