@@ -15,6 +15,8 @@
 #if defined(__WATCOMC__)
 // Open Watcom has no attributes; "aborts" tells it that no call returns.
 #define NO_RETURN __declspec(aborts)
+// wpp expands no function anyway (main/dos/watcom_pragmas.h).
+#define NOT_INLINED
 
 // The bytes before a literal's terminating zero.
 std::uint16_t LiteralLength(const char* literal);
@@ -49,6 +51,8 @@ void FillWords(std::uint16_t* destination, std::uint16_t word, std::uint16_t cou
 
 #elif defined(__GNUC__)
 #define NO_RETURN [[noreturn]]
+// A helper that g++ would otherwise copy into each of its many callers.
+#define NOT_INLINED __attribute__((noinline))
 
 inline std::uint16_t LiteralLength(const char* literal)
 {

@@ -37,7 +37,7 @@ inline void Append(Text& text, unsigned char byte)
 // Every way of growing a text but the single byte goes through these two:
 // the capacity is checked once for the whole block, which is then moved
 // at once, as much of it as fits.
-inline void AppendBytes(Text& text, const void* source, std::uint16_t count)
+NOT_INLINED inline void AppendBytes(Text& text, const void* source, std::uint16_t count)
 {
     const std::uint16_t room = static_cast<std::uint16_t>(Text::Capacity - text.length);
     if (count > room)

@@ -10,9 +10,18 @@ set(com_linker_script ${CMAKE_SOURCE_DIR}/main/dos/com.ld)
 # the build type asks for. The compiler's size model does not count the
 # operand-size prefix that every 32-bit operation takes in 16-bit code, so it
 # unrolls small loops and hoists loop invariants into registers it then has
-# to spill; both only grow this program.
+# to spill; both only grow this program. The same model misjudges these
+# passes too, which together make COMTAB.COM some 270 bytes longer:
+# forward propagation and CSE across jumps, if-conversion, jump tables,
+# saving registers around calls, coalescing variables, modref, value ranges
+# across functions and code hoisting. Data only as aligned as its type
+# needs: g++ otherwise puts every array of 32 bytes or more, each text of
+# the screens among them, on a 32-byte boundary.
 set(com_size_flags -Oz -flto -fno-inline-functions-called-once
-    --param=max-completely-peeled-insns=0 -fno-move-loop-invariants)
+    --param=max-completely-peeled-insns=0 -fno-move-loop-invariants
+    -fno-forward-propagate -fno-cse-follow-jumps -fno-if-conversion -fno-jump-tables
+    -fno-caller-saves -fno-tree-coalesce-vars -fno-ipa-modref -fno-ipa-vrp -fno-code-hoisting
+    -malign-data=abi)
 # OUTPUT.SUFFIX and its map OUTPUT.map (COMTAB.SYS.map for a driver), laid
 # out by that linker script.
 function(add_dos_image target output suffix linker_script map)

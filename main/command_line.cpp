@@ -150,9 +150,10 @@ bool FindSharedAddress(const CommandRequest& request, CommandProblem& problem)
         const std::int16_t address = changes.address[k];
         if ((changes.givenSlots >> k & 1) == 0 || address == 0)
             continue;
+        // Slot k itself, given and typed where it was, passes by.
         const unsigned char* const typed = request.slotArgument[k];
         for (std::int16_t j = 1; j <= SlotCount; ++j)
-            if (j != k && changes.address[j] == address &&
+            if (changes.address[j] == address &&
                 ((changes.givenSlots >> j & 1) == 0 || request.slotArgument[j] < typed)) {
                 SetProblem(problem, typed, request.slotArgumentLength[k], HeldBy);
                 problem.holder = j;
@@ -167,13 +168,10 @@ bool FindSharedAddress(const CommandRequest& request, CommandProblem& problem)
 
 bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandProblem& problem)
 {
-    request.changes.givenSlots = 0;
-    request.changes.fill = false;
-    request.changes.probe = false;
-    request.help = false;
-    request.equipment = false;
-    request.list = false;
-    request.quietArgument = 0;
+    // Nothing given, nothing asked for, no /Q: every field 0, false or null
+    // at once.
+    FillBytes(&request, 0, sizeof request);
+    problem.lead = NoLead;
 
     const unsigned char* next = tail.bytes;
     const unsigned char* const end = tail.bytes + tail.length;

@@ -23,7 +23,6 @@ enum Colour {
 
 
 const char SurveyTitle[] = "BIOS Address of COM Port(s)";
-const char SurveyLineStart[] = "COM Port";
 const char SurveyLineFound[] = " Address is ";
 const char SurveyLineEmpty[] = " NOT Found  000";
 const char FillQuestion[] = "Do you want to FILL the EMPTY COM";
@@ -33,6 +32,8 @@ const char KeyHint[] = "PRESS: A Key to continue or <Esc> to END";
 const char ConfirmStart[] = "COM Port Number";
 const char ConfirmEnd[] = " being SET!";
 const char RedisplayOffer[] = "We have reset at least One COM Port";
+// The survey's lines start with the offer's last words, "COM Port".
+const char* const SurveyLineStart = RedisplayOffer + sizeof RedisplayOffer - sizeof "COM Port";
 const char RedisplayQuestion[] = "Do you want to redisplay the COM Port Settings";
 const char FarewellTitle[] = "\xAE COM Program Ends \xAF";
 // AskYesNo's keys, yes first: Enter arrives as a carriage return.
@@ -90,10 +91,9 @@ void StartPass(Pass& pass)
     SetColourPair(BrightWhite | Blue << 8);
     ClearScreen();
     HideCursor();
-    // Element by element: Open Watcom leaves a value-initialised plain
-    // struct (Pass{}) as it was.
-    for (std::int16_t i = 0; i <= SlotCount; ++i)
-        pass.portAddress[i] = pass.emptySlot[i] = pass.fillChoice[i] = 0;
+    // Word by word: Open Watcom leaves a value-initialised plain struct
+    // (Pass{}) as it was.
+    FillWords(reinterpret_cast<std::uint16_t*>(&pass), 0, sizeof pass / sizeof pass.portAddress[0]);
     ReadPortTable(pass.portAddress);
 }
 

@@ -55,13 +55,13 @@ void AppendReason(Text& line, const PortAddress& portAddress, std::int16_t k, bo
     if (holder == 0 && !probed)
         return;
     Append(line, ReasonStart);
+    if (holder == 0)
+        Append(line, NoUartAt);
+    Append(line, StandardTexts[k]);
     if (holder != 0) {
-        Append(line, StandardTexts[k]);
         Append(line, HeldMiddle);
         line.bytes[line.length - 2] = static_cast<unsigned char>('0' + holder);
     } else {
-        Append(line, NoUartAt);
-        Append(line, StandardTexts[k]);
         Append(line, static_cast<unsigned char>(')'));
     }
 }

@@ -12,20 +12,18 @@ TimeoutChanges GiveTimeouts()
 {
     PortAddress portAddress;
     ReadPortTable(portAddress);
-    std::uint8_t timeout[SlotCount + 1];
     TimeoutChanges changes;
     changes.slots = 0;
     changes.value = 0;
-    for (std::int16_t k = 1; k <= SlotCount; ++k) {
-        timeout[k] = ReadTimeoutByte(k);
-        if (changes.value == 0)
-            changes.value = timeout[k];
-    }
+    for (std::int16_t k = 1; changes.value == 0 && k <= SlotCount; ++k)
+        changes.value = ReadTimeoutByte(k);
     if (changes.value == 0)
         changes.value = FirstPcTimeout;
+    // Each byte read again where it may be written: nothing else writes
+    // them meanwhile, and a slot's write changes no other slot's byte.
     std::uint16_t bit = 2;
     for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1))
-        if (portAddress[k] != 0 && timeout[k] == 0) {
+        if (portAddress[k] != 0 && ReadTimeoutByte(k) == 0) {
             WriteTimeoutByte(k, changes.value);
             changes.slots |= bit;
         }
