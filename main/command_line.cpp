@@ -171,7 +171,6 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
     // Nothing given, nothing asked for, no /Q: every field 0, false or null
     // at once.
     FillBytes(&request, 0, sizeof request);
-    problem.lead = NoLead;
 
     const unsigned char* next = tail.bytes;
     const unsigned char* const end = tail.bytes + tail.length;

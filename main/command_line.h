@@ -31,7 +31,6 @@ struct CommandProblem {
     bool listsSwitches;   // the message says where the switches are listed
     std::int16_t holder;
     std::int16_t heldAddress;
-    const char* lead;     // "" for most reasons
 };
 
 // Checks every argument; false, with the first problem found, when the
