@@ -41,7 +41,8 @@ list(POP_BACK objects driver_crt0_object)
 # wpp's dependency files name the source without its folder, which make
 # then never finds; every object depends on every header of the program.
 file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/console/*.h ${CMAKE_SOURCE_DIR}/console/pc/*.h
-     ${CMAKE_SOURCE_DIR}/base/*.h ${CMAKE_SOURCE_DIR}/kit/*.h ${CMAKE_SOURCE_DIR}/ports/*.h ${CMAKE_SOURCE_DIR}/main/*.h)
+     ${CMAKE_SOURCE_DIR}/base/*.h ${CMAKE_SOURCE_DIR}/kit/*.h ${CMAKE_SOURCE_DIR}/ports/*.h
+     ${CMAKE_SOURCE_DIR}/commandline/*.h ${CMAKE_SOURCE_DIR}/screens/*.h ${CMAKE_SOURCE_DIR}/main/*.h)
 # Compiles each source to an object beside it (its name without the
 # folder) and appends the object to the list in variable out. EXTRA names
 # headers beyond the program's own that the sources read.
@@ -84,7 +85,7 @@ add_custom_target(comtab_com ALL DEPENDS COMTAB.COM)
 # COMTAB.SYS, the same command line as a device driver for CONFIG.SYS: its
 # own start-up and directives, the console for its output, and of the
 # shared objects only the command line's, compiled once for both.
-set(sys_own_sources main/dos/driver_main.cpp main/dos/stream_lines_console.cpp main/device_line.cpp)
+set(sys_own_sources main/dos/driver_main.cpp main/dos/stream_lines_console.cpp commandline/device_line.cpp)
 set(sys_objects ${driver_crt0_object})
 add_wpp_objects(sys_objects SOURCES ${sys_own_sources})
 foreach(source IN LISTS COMTAB_DEVICE_SOURCES ITEMS ports/bda_pc_watcom.cpp ports/io_ports_pc_watcom.cpp

@@ -3,7 +3,7 @@
 include(${SOURCE_DIR}/cmake/shared-sources.cmake)
 set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/freestanding-check)
 file(MAKE_DIRECTORY ${out_dir})
-foreach(source IN LISTS COMTAB_SHARED_SOURCES ITEMS main/device_line.cpp)
+foreach(source IN LISTS COMTAB_SHARED_SOURCES ITEMS commandline/device_line.cpp)
   get_filename_component(name ${source} NAME_WE)
   execute_process(
     COMMAND ${CXX} -std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti

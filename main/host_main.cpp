@@ -13,14 +13,14 @@
 
 #include "console/terminal/terminal_console.h"
 #include "base/text.h"
-#include "main/command_line.h"
-#include "main/command_tail.h"
-#include "main/error_line.h"
-#include "main/exit_statuses.h"
+#include "commandline/command_line.h"
+#include "commandline/command_tail.h"
+#include "commandline/error_line.h"
+#include "commandline/exit_statuses.h"
 #include "main/program_statuses.h"
-#include "main/run_command_line.h"
-#include "main/stream_lines.h"
-#include "main/run_utility.h"
+#include "commandline/run_command_line.h"
+#include "commandline/stream_lines.h"
+#include "screens/run_utility.h"
 #include "ports/bda_host.h"
 
 namespace {

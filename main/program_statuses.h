@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "main/exit_statuses.h"
+#include "commandline/exit_statuses.h"
 
 extern const ExitStatus DosProgramStatuses[];
 extern const std::uint16_t DosProgramStatusCount;

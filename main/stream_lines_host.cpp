@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "main/shown_in_locale.h"
-#include "main/stream_lines.h"
+#include "commandline/stream_lines.h"
 
 void WriteStreamLine(Stream stream, Text& line)
 {

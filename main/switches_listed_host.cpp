@@ -1,4 +1,4 @@
 // Where the host build's refusals send the user for the switches.
-#include "main/switches_listed.h"
+#include "commandline/switches_listed.h"
 
 const char SwitchesListed[] = " (comtab --help lists them)";

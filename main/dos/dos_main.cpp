@@ -6,11 +6,11 @@
 // of the services.
 #include "console/pc/console_pc.h"
 #include "base/compiler.h"
-#include "main/command_tail.h"
+#include "commandline/command_tail.h"
 #include "main/dos/stream_lines_pc.h"
-#include "main/error_line.h"
-#include "main/run_command_line.h"
-#include "main/run_utility.h"
+#include "commandline/error_line.h"
+#include "commandline/run_command_line.h"
+#include "screens/run_utility.h"
 
 #if defined(__WATCOMC__)
 #include "console/pc/dos_calls_watcom.h"

@@ -6,8 +6,8 @@
 // build this file.
 #include <cstdint>
 
-#include "main/device_line.h"
-#include "main/run_command_line.h"
+#include "commandline/device_line.h"
+#include "commandline/run_command_line.h"
 
 // Read by the start-up, which copies that many bytes of the line.
 extern "C" const std::uint16_t DeviceLineCapacity = 255;

@@ -2,7 +2,7 @@
 // handles, so standard output and error both go to the console, a byte at
 // a time through function 02h (09h would stop at a '$' in an argument);
 // each line ended by CR LF. Both DOS compilers build this file.
-#include "main/stream_lines.h"
+#include "commandline/stream_lines.h"
 
 #if defined(__WATCOMC__)
 #include "console/pc/dos_calls_watcom.h"

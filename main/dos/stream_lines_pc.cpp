@@ -3,7 +3,7 @@
 // compilers build this file; each has its own spelling of the service.
 #include "main/dos/stream_lines_pc.h"
 
-#include "main/stream_lines.h"
+#include "commandline/stream_lines.h"
 
 #if defined(__WATCOMC__)
 #include "console/pc/dos_calls_watcom.h"

@@ -1,4 +1,4 @@
 // Where the DOS programs' refusals send the user for the switches.
-#include "main/switches_listed.h"
+#include "commandline/switches_listed.h"
 
 const char SwitchesListed[] = " (COMTAB /? lists them)";

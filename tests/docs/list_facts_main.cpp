@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "main/command_line.h"
-#include "main/command_switches.h"
-#include "main/exit_statuses.h"
-#include "main/listing_words.h"
+#include "commandline/command_line.h"
+#include "commandline/command_switches.h"
+#include "commandline/exit_statuses.h"
+#include "commandline/listing_words.h"
 #include "main/program_statuses.h"
-#include "main/start_up_lines.h"
+#include "commandline/start_up_lines.h"
 
 namespace {
 

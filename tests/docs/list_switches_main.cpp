@@ -2,7 +2,7 @@
 // program's own table holds them: what the documents are checked against.
 #include <cstdio>
 
-#include "main/command_switches.h"
+#include "commandline/command_switches.h"
 
 int main()
 {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "main/command_tail.h"
-#include "main/run_command_line.h"
+#include "commandline/command_tail.h"
+#include "commandline/run_command_line.h"
 #include "ports/bda_host.h"
 #include "ports/io_ports_host.h"
 #include "tests/support/test_streams.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "main/run_utility.h"
+#include "screens/run_utility.h"
 #include "ports/bda_host.h"
 #include "tests/support/screen_dump.h"
 #include "tests/support/test_console.h"

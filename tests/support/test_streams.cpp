@@ -1,7 +1,7 @@
 // Stream lines kept in memory for the tests to read.
 #include "tests/support/test_streams.h"
 
-#include "main/stream_lines.h"
+#include "commandline/stream_lines.h"
 
 std::string CapturedOutput;
 std::string CapturedErrors;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "main/command_switches.h"
-#include "main/command_tail.h"
-#include "main/listing_words.h"
-#include "main/run_command_line.h"
+#include "commandline/command_switches.h"
+#include "commandline/command_tail.h"
+#include "commandline/listing_words.h"
+#include "commandline/run_command_line.h"
 #include "ports/bda_host.h"
 #include "ports/io_ports_host.h"
 #include "tests/support/test_streams.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "main/device_line.h"
+#include "commandline/device_line.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "main/command_tail.h"
+#include "commandline/command_tail.h"
 #include "ports/slot_changes.h"
 
 struct CommandRequest {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "main/command_tail.h"
+#include "commandline/command_tail.h"
 
 // The exit status (ERRORLEVEL): the number of slots /F filled, 0 without
 // /F, 255 for a refused command line, which writes nothing to the table.

@@ -1,5 +1,5 @@
 // From the DEVICE= line to the command tail of its arguments.
-#include "main/device_line.h"
+#include "commandline/device_line.h"
 
 namespace {
 const unsigned char ListSwitch[] = {'/', 'L'};

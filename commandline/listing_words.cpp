@@ -1,5 +1,5 @@
 // What each word of the listing means, in the listing's order.
-#include "main/listing_words.h"
+#include "commandline/listing_words.h"
 
 const ListingWord ListingWords[] = {
     {"none", "the slot is 0: the BIOS lists no port there"},

@@ -1,5 +1,5 @@
 // The command line's exit statuses, the same on DOS and on the host.
-#include "main/exit_statuses.h"
+#include "commandline/exit_statuses.h"
 
 const ExitStatus CommandStatuses[] = {
     {"0 to 4", "the number of slots /F filled (0 without /F)"},

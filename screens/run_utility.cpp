@@ -3,7 +3,7 @@
 //
 // Every row and column below is fixed; centred items take their column from
 // the length of their text, so the texts are part of the screen layout.
-#include "main/run_utility.h"
+#include "screens/run_utility.h"
 
 #include "console/console.h"
 #include "kit/box.h"

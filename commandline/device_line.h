@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "main/command_tail.h"
+#include "commandline/command_tail.h"
 
 // The arguments of a line already cut at its end (CR, LF or 0): what
 // follows the path, which is the first word after any blanks or tabs and

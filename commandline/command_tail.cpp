@@ -1,5 +1,5 @@
 // Finding the command tail in the program segment prefix's bytes.
-#include "main/command_tail.h"
+#include "commandline/command_tail.h"
 
 namespace {
 const unsigned char CarriageReturn = 0x0D;

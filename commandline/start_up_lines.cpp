@@ -5,7 +5,7 @@
 // records of its ports in line: a BIOS that gave an INT 14h timeout only
 // to the ports it found answers every call on a filled one with "timed
 // out", and programs that read the equipment word's count miss it.
-#include "main/start_up_lines.h"
+#include "commandline/start_up_lines.h"
 
 const char AutoexecLine[] = "COMTAB /F /E /Q";
 const char ConfigSysLine[] = "DEVICE=C:\\COMTAB.SYS /F /E /Q";

@@ -1,7 +1,7 @@
 // The program's name in front of every message, written once.
-#include "main/error_line.h"
+#include "commandline/error_line.h"
 
-#include "main/stream_lines.h"
+#include "commandline/stream_lines.h"
 
 namespace {
 const char ProgramName[] = "comtab: ";

@@ -4,12 +4,12 @@
 // it, and so has every ERRORLEVEL.
 // At most 22 lines of at most 79 columns, so that it fits one DOS screen
 // with the prompt, and no line ends in the last column (which would wrap).
-#include "main/usage.h"
+#include "commandline/usage.h"
 
-#include "main/command_switches.h"
-#include "main/exit_statuses.h"
-#include "main/start_up_lines.h"
-#include "main/stream_lines.h"
+#include "commandline/command_switches.h"
+#include "commandline/exit_statuses.h"
+#include "commandline/start_up_lines.h"
+#include "commandline/stream_lines.h"
 
 namespace {
 const char Indent[] = "  ";

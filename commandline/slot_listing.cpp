@@ -1,8 +1,8 @@
 // Listing the table as it reads after the run's writes.
-#include "main/slot_listing.h"
+#include "commandline/slot_listing.h"
 
 #include "base/hex_text.h"
-#include "main/stream_lines.h"
+#include "commandline/stream_lines.h"
 #include "ports/port_table.h"
 #include "ports/uart_probe.h"
 

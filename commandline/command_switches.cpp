@@ -1,5 +1,5 @@
 // The command line's switches and forms, one entry each.
-#include "main/command_switches.h"
+#include "commandline/command_switches.h"
 
 const CommandSwitch CommandSwitches[] = {
     {"/L", "list the table: each slot's address, or none", ListTable},

@@ -1,9 +1,9 @@
 // Parsing the command tail into a request, with nothing written before the
 // whole line has been checked.
-#include "main/command_line.h"
+#include "commandline/command_line.h"
 
 #include "base/hex_text.h"
-#include "main/command_switches.h"
+#include "commandline/command_switches.h"
 #include "ports/port_table.h"
 
 namespace {
