@@ -20,10 +20,9 @@ const char StatusLines[] = "";          // marks where the exit statuses go
 const UsageLine UsageLines[] = {
     {0, "Usage: COMTAB [/L] [/F] [/P] [/E] [/Q] [COMn=address ...]"},
     {0, "COMTAB alone shows the BIOS table of COM1 to COM4 full-screen and asks about"},
-    {0, "each empty slot. With arguments it runs unattended:"},
+    {0, "each empty slot. With arguments (/ or -, either case) it runs unattended:"},
     {0, 0},   // the switches, from their own table
     {0, "/F, /E and COMn= list the table after writing; a bad line writes nothing."},
-    {0, "Switches take / or - in either case."},
     {0, "ERRORLEVEL:"},
     {StatusLines, 0},
     {0, "At boot (COMTAB.SYS is the driver form):"},

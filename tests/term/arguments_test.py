@@ -21,7 +21,7 @@ NO_TERMINAL = "no controlling terminal"
 USAGE = """\
 Usage: COMTAB [/L] [/F] [/P] [/E] [/Q] [COMn=address ...]
 COMTAB alone shows the BIOS table of COM1 to COM4 full-screen and asks about
-each empty slot. With arguments it runs unattended:
+each empty slot. With arguments (/ or -, either case) it runs unattended:
   /L            list each slot's address, or none
   /F            give each empty slot its usual address (3F8, 2F8, 3E8, 2E8)
   COMn=address  set slot n (1 to 4) to 1 to 4 hex digits, e.g. COM3=3E8
@@ -31,7 +31,6 @@ each empty slot. With arguments it runs unattended:
   /Q            list nothing (with /F, /E or COMn=)
   /?            this text (also /H and /HELP)
 /F, /E and COMn= list the table after writing; a bad line writes nothing.
-Switches take / or - in either case.
 ERRORLEVEL:
   0 to 4        the number of slots /F filled (0 without /F)
   255           a bad command line, which changes nothing
