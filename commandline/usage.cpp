@@ -19,15 +19,13 @@ const char StatusLines[] = "";          // marks where the exit statuses go
 
 const UsageLine UsageLines[] = {
     {0, "Usage: COMTAB [/L] [/F] [/P] [/E] [/Q] [COMn=address ...]"},
-    {0, "COMTAB alone is the full-screen program: it shows the BIOS table of COM1 to"},
-    {0, "COM4 and asks about each empty slot. With arguments it runs unattended:"},
+    {0, "COMTAB alone shows the BIOS table of COM1 to COM4 full-screen and asks about"},
+    {0, "each empty slot. With arguments (/ or -, either case) it runs unattended:"},
     {0, 0},   // the switches, from their own table
-    {0, "/F, /E and COMn= list the table after writing; nothing is written unless"},
-    {0, "the whole line is good. Usual addresses: COM1 3F8, COM2 2F8, COM3 3E8,"},
-    {0, "COM4 2E8. Switches take / or - in either case."},
+    {0, "/F, /E and COMn= list the table after writing; a bad line writes nothing."},
     {0, "ERRORLEVEL:"},
     {StatusLines, 0},
-    {0, "At every boot (COMTAB.SYS is the driver form):"},
+    {0, "At boot (COMTAB.SYS is the driver form):"},
     {"AUTOEXEC.BAT", AutoexecLine},
     {"CONFIG.SYS", ConfigSysLine},
     {0, ProbeLeftOut},

@@ -20,23 +20,21 @@ FILLED = "COM1 3F8\nCOM2 2F8\nCOM3 3E8 (written)\nCOM4 2E8 (written)\n"
 NO_TERMINAL = "no controlling terminal"
 USAGE = """\
 Usage: COMTAB [/L] [/F] [/P] [/E] [/Q] [COMn=address ...]
-COMTAB alone is the full-screen program: it shows the BIOS table of COM1 to
-COM4 and asks about each empty slot. With arguments it runs unattended:
-  /L            list the table: each slot's address, or none
-  /F            fill each empty slot with its usual address
+COMTAB alone shows the BIOS table of COM1 to COM4 full-screen and asks about
+each empty slot. With arguments (/ or -, either case) it runs unattended:
+  /L            list each slot's address, or none
+  /F            give each empty slot its usual address (3F8, 2F8, 3E8, 2E8)
   COMn=address  set slot n (1 to 4) to 1 to 4 hex digits, e.g. COM3=3E8
   COMn=0        empty slot n
   /P            probe each address; /F /P fills only where a UART answers
-  /E            set the equipment word's port count and any missing timeouts
+  /E            set the equipment word's port count and missing timeouts
   /Q            list nothing (with /F, /E or COMn=)
-  /?            this text (so do /H and /HELP)
-/F, /E and COMn= list the table after writing; nothing is written unless
-the whole line is good. Usual addresses: COM1 3F8, COM2 2F8, COM3 3E8,
-COM4 2E8. Switches take / or - in either case.
+  /?            this text (also /H and /HELP)
+/F, /E and COMn= list the table after writing; a bad line writes nothing.
 ERRORLEVEL:
   0 to 4        the number of slots /F filled (0 without /F)
   255           a bad command line, which changes nothing
-At every boot (COMTAB.SYS is the driver form):
+At boot (COMTAB.SYS is the driver form):
   AUTOEXEC.BAT  COMTAB /F /E /Q
   CONFIG.SYS    DEVICE=C:\\COMTAB.SYS /F /E /Q
 /P is left out: probing writes to each address and may disturb another card

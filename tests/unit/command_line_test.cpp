@@ -198,7 +198,7 @@ TEST(CommandLine, UsageFitsOneScreenAndGivesALineToEachSwitch)
                               "  0 to 4 ", "  255 ", "  AUTOEXEC.BAT  COMTAB /F /E /Q",
                               "  CONFIG.SYS    DEVICE=C:\\COMTAB.SYS /F /E /Q"})
         EXPECT_TRUE(HasLineStarting(lines, start)) << "no line starts with '" << start << "'";
-    EXPECT_TRUE(HasLineStarting(lines, "COMTAB alone is the full-screen program"));
+    EXPECT_TRUE(HasLineStarting(lines, "COMTAB alone shows the BIOS table of COM1 to COM4 full-screen"));
     EXPECT_NE(CapturedOutput.find("hex digits"), std::string::npos);
     EXPECT_NE(CapturedOutput.find("ERRORLEVEL"), std::string::npos);
     EXPECT_NE(CapturedOutput.find("AUTOEXEC.BAT"), std::string::npos);
