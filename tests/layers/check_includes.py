@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Holds the tree to its layers: every quoted #include in the program's own
+"""Holds the tree to its layers: every #include in the program's own
 sources points down a layer or stays in its own room, and the two front
 doors, the screens and the command line, do not reach into each other.
 
@@ -34,7 +34,9 @@ MAY_USE = {
 }
 
 SOURCE_SUFFIXES = (".cpp", ".h", ".S", ".asm", ".inc")
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+# Quoted and angled alike: the root is on every build's include path, so
+# <commandline/usage.h> reaches the room as surely as "commandline/usage.h".
+INCLUDE = re.compile(r'^\s*#\s*include\s+(?:"([^"]+)"|<([^>]+)>)')
 
 
 def room_of(path):
@@ -65,14 +67,21 @@ def sources(source):
                     yield path, room
 
 
+def spelled(header):
+    """A planted header as an include line spells it: quoted unless angled."""
+    return header if header.startswith(('"', "<")) else f'"{header}"'
+
+
 def includes_of(source, path, planted):
+    """Each include of a file, as (line number, name), and then the planted
+    ones, read through the same pattern as if they were the file's last lines."""
     with open(os.path.join(source, path), encoding="latin-1") as text:
-        for number, line in enumerate(text, 1):
-            match = INCLUDE.match(line)
-            if match:
-                yield number, match.group(1)
-    for header in planted.get(path, []):
-        yield "planted", header
+        lines = [(number, line) for number, line in enumerate(text, 1)]
+    lines += [("planted", "#include " + spelled(header)) for header in planted.get(path, [])]
+    for number, line in lines:
+        match = INCLUDE.match(line)
+        if match:
+            yield number, match.group(1) or match.group(2)
 
 
 def breaches(source, planted):
@@ -107,7 +116,7 @@ def main():
     if planted:
         seen = {(path, header) for path, number, header, _ in found if number == "planted"}
         unseen = [f"{path}={header}" for path, headers in planted.items() for header in headers
-                  if (path, header) not in seen]
+                  if (path, spelled(header)[1:-1]) not in seen]
         others = [line for _, number, _, line in found if number != "planted"]
         if unseen or others:
             for plant in unseen:
