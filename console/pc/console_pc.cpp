@@ -67,6 +67,8 @@ std::uint16_t FoundCursorShape;
 // program's cursor, and where the BIOS's cursor really is.
 std::uint16_t Cursor;
 std::uint16_t BiosCursor;
+// A BiosCursor no position matches, when something else may have moved it.
+const std::uint16_t UnknownPosition = 0xFFFF;
 
 // The active page as this console wrote it, each cell as AH=08h reads it
 // (character low, attribute high), for every position below KeptBelow (a
@@ -125,7 +127,7 @@ std::uint16_t ReadCell(std::int16_t row, std::int16_t column)
 {
     const std::uint16_t position = PositionOf(row, column);
     if (position < KeptBelow)
-        return KeptCells[RowStarts[row - 1] + column - 1];
+        return *KeptCell(position);
     PlaceBiosCursor(position);
     return VideoReadCharAndAttribute(Page);
 }
@@ -328,6 +330,10 @@ void PollKey(Text& key)
     // DOS reports Ctrl-Break, and Ctrl-C where it checks for it, through
     // INT 23h rather than as a key; either way the user asks to stop.
     if (DosBreakSeen) {
+        // DOS may have echoed ^C at the cursor on its way here: neither the
+        // copy nor the BIOS's cursor is known any more.
+        KeptBelow = 0;
+        BiosCursor = UnknownPosition;
         DosBreakSeen = 0;
         Append(key, CtrlC);
     } else if ((answer & NoKeyFlag) == 0) {
