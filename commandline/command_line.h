@@ -1,6 +1,7 @@
 // The command line of the unattended actions: /? (also /H and /HELP), /L,
-// /F, /P, /E, COMn=address and /Q, switches in either case after / or -, arguments apart by blanks or
-// tabs, and a / inside an argument starting the next one (COMTAB /F/Q),
+// /F, /P, /E, COMn=address and /Q, switches in either case after / or -,
+// arguments separated by blanks or tabs, and a / inside an argument starting
+// the next one (COMTAB /F/Q),
 // unless all before it are leads (//L is one argument).
 #pragma once
 

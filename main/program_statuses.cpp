@@ -12,8 +12,8 @@ const ExitStatus DosProgramStatuses[] = {
 const std::uint16_t DosProgramStatusCount = sizeof DosProgramStatuses / sizeof DosProgramStatuses[0];
 
 const ExitStatus HostStatuses[] = {
-    {"0", "the full-screen program ended (after the farewell, by Esc, or when the terminal went "
-          "away), or --help or --version"},
+    {"0", "the full-screen program ended (after the farewell, by Esc or Ctrl-C, or when the "
+          "terminal went away), or --help or --version"},
     {"64", "a first argument starting with -- other than --help, --version or -- alone, or "
            "anything after --help or --version"},
     {"69", "no controlling terminal, one smaller than 80x24, or one that cannot place its cursor"},

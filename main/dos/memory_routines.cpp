@@ -1,5 +1,6 @@
 // The memory routines that the compiler calls by name even in freestanding
-// code (structure copies and zeroing, and base/compiler.h's block moves). String instructions, so that the
+// code: structure copies and zeroing, and the length of a literal that
+// base/text.h's block forms ask for (strlen). String instructions, so that the
 // compiler cannot turn a loop here back into a call to the same routine;
 // they rely on ES = DS and a clear direction flag, as the start-up leaves them.
 #include <cstddef>
