@@ -92,13 +92,15 @@ def check_statuses(text, programs, facts, problems, where):
 def start_up_lines(page):
     """The page's lines for AUTOEXEC.BAT and for CONFIG.SYS, read line by
     line: a line is never cut across two of the page's lines. A COMTAB line
-    followed by "..." stands for a form, not a line to type."""
+    counts when it has /Q and something to do, or when its page line names
+    AUTOEXEC.BAT; one followed by "..." stands for a form, not a line to type."""
     batch, device = [], []
     for line in page.splitlines():
         line = plain(line)
         for found in BATCH_LINE.finditer(line):
-            if QUIET.search(found.group()) and ACTION.search(found.group()) and \
-                    not line.startswith(" ...", found.end()):
+            quiet_action = QUIET.search(found.group()) and ACTION.search(found.group())
+            # A line put in AUTOEXEC.BAT by name is a start-up line, /Q or not.
+            if (quiet_action or "AUTOEXEC.BAT" in line) and not line.startswith(" ...", found.end()):
                 batch.append(found.group())
         device += DEVICE_LINE.findall(line)
     return batch, device
