@@ -22,9 +22,10 @@ nothing", says which switches list the table, and must name exactly those.
 """
 import argparse
 import re
-import shutil
 import subprocess
 import sys
+
+from man_shown import man_shown
 
 # What each page states; a page may say more, but must say these.
 PAGES = {
@@ -71,14 +72,6 @@ def plain(text):
 
 def phrase(words):
     return r"\s+".join(re.escape(w) for w in words.split())
-
-
-def man_text(page):
-    groff = shutil.which("groff")
-    if groff is None:
-        return None
-    return subprocess.run([groff, "-man", "-Tutf8", "-P-cbou", "-rLL=78n", "-rHY=0", page],
-                          capture_output=True, text=True, check=True).stdout
 
 
 def check_statuses(text, programs, facts, problems, where):
@@ -152,7 +145,7 @@ def main():
         parser.add_argument("--" + option, required=True)
     args = parser.parse_args()
     facts = read_facts(args.facts)
-    shown = man_text(args.man)
+    shown = man_shown(args.man)
     if shown is None:
         print("groff is missing: make test installs it (.ci/install-deps)")
         return 77

@@ -15,9 +15,10 @@ says "unknown switch") may name one that is not in the table.
 """
 import argparse
 import re
-import shutil
 import subprocess
 import sys
+
+from man_shown import man_shown
 
 SWITCH = re.compile(r"(?<![A-Za-z0-9/\\-])[/-](help|[A-Za-z?])(?![A-Za-z0-9])", re.I)
 SLOT_FORM = re.compile(r"COM(?:n|\[1-4\])=")
@@ -61,11 +62,9 @@ def text_section(text, heading):
 
 def man_sections(page):
     """The page as man shows it, plain text, cut at its section headings."""
-    groff = shutil.which("groff")
-    if groff is None:
+    shown = man_shown(page)
+    if shown is None:
         return None
-    shown = subprocess.run([groff, "-man", "-Tutf8", "-P-cbou", "-rLL=78n", page],
-                           capture_output=True, text=True, check=True).stdout
     sections = {}
     name = None
     for line in shown.splitlines():
