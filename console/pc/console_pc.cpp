@@ -21,9 +21,11 @@
 #include "console/pc/text_mode.h"
 
 #if defined(__WATCOMC__)
+#include "console/pc/cell_runs_watcom.h"
 #include "console/pc/dos_calls_watcom.h"
 #include "console/pc/video_bios_watcom.h"
 #else
+#include "console/pc/cell_runs_gcc.h"
 #include "console/pc/dos_calls_gcc.h"
 #include "console/pc/video_bios_gcc.h"
 #endif
@@ -56,17 +58,9 @@ const char NeedsKeyboard[] = "standard input is not the keyboard; for unattended
 // waits for the retrace while it scrolls, slower than writing every cell.
 const std::uint8_t MonochromeMode = 7;
 const std::uint16_t LastColumnIndex = ScreenColumns - 1;
-// Positions below this one are on the rows where runs of cells go.
-const std::uint16_t LastRunRows = (RowsWithoutEga - 1) << 8;
 
-std::uint8_t CurrentAttribute = 0x07;
-std::uint8_t Page;
 std::uint8_t Mode;
 std::uint16_t FoundCursorShape;
-// Positions as the BIOS takes them, row in the high byte, from 0: the
-// program's cursor, and where the BIOS's cursor really is.
-std::uint16_t Cursor;
-std::uint16_t BiosCursor;
 // A BiosCursor no position matches, when something else may have moved it.
 const std::uint16_t UnknownPosition = 0xFFFF;
 
@@ -81,15 +75,31 @@ const std::uint16_t UnknownPosition = 0xFFFF;
 // .bss (main/dos/crt0.*, com.ld), in the Open Watcom build made by the
 // start-up itself.
 const std::uint16_t CopyRows = 25;
-std::uint16_t KeptBelow;
 
 } // namespace
 
+// What WriteCellRuns reads and sets too, by these names.
+extern "C" {
+std::uint8_t CurrentAttribute = 0x07;
+std::uint8_t Page;
+// Positions as the BIOS takes them, row in the high byte, from 0: the
+// program's cursor, and where the BIOS's cursor really is.
+std::uint16_t Cursor;
+std::uint16_t BiosCursor;
+std::uint16_t KeptBelow;
+std::uint16_t CopyBias;
 #if defined(__WATCOMC__)
-extern "C" std::uint16_t KeptCells[CopyRows * ScreenColumns];
+extern std::uint16_t KeptCells[CopyRows * ScreenColumns];
 #else
 __attribute__((section(".unzeroed"))) std::uint16_t KeptCells[CopyRows * ScreenColumns];
 #endif
+// Where each row starts in the copy: an 8088 multiplies by 80 in over a
+// hundred clocks, and shifts by one bit at a time.
+extern const std::uint16_t RowStarts[CopyRows] = {
+    0, 80, 160, 240, 320, 400, 480, 560, 640, 720, 800, 880, 960,
+    1040, 1120, 1200, 1280, 1360, 1440, 1520, 1600, 1680, 1760, 1840, 1920,
+};
+}
 
 namespace {
 
@@ -109,13 +119,6 @@ void PlaceBiosCursor(std::uint16_t position)
 // After the teletype: it may have wrapped or scrolled.
 void AskBiosCursor() { Cursor = BiosCursor = VideoReadCursorPosition(Page); }
 
-// Where each row starts in the copy: an 8088 multiplies by 80 in over a
-// hundred clocks, and shifts by one bit at a time.
-const std::uint16_t RowStarts[CopyRows] = {
-    0, 80, 160, 240, 320, 400, 480, 560, 640, 720, 800, 880, 960,
-    1040, 1120, 1200, 1280, 1360, 1440, 1520, 1600, 1680, 1760, 1840, 1920,
-};
-
 std::uint16_t* KeptCell(std::uint16_t position)
 {
     return &KeptCells[RowStarts[position >> 8] + (position & 0xFF)];
@@ -133,10 +136,8 @@ std::uint16_t ReadCell(std::int16_t row, std::int16_t column)
 }
 
 // count cells of byte in the current attribute from the cursor on, in one
-// call, and in the copy; the cursor stays. WriteText has the same steps
-// written out in its loop for the runs, which every screen goes through
-// a few hundred times: an 8088 takes some 25 clocks for a call and its
-// return, and wpp expands nothing.
+// call, and in the copy; the cursor stays. WriteCellRuns takes the same
+// steps for the runs of a text.
 void WriteCells(std::uint8_t byte, std::uint16_t count)
 {
     PlaceBiosCursor(Cursor);
@@ -237,46 +238,16 @@ void WriteText(const Text& text)
 {
     const unsigned char* next = text.bytes;
     const unsigned char* const end = next + text.length;
-    while (next != end) {
+    // The runs of cells go out in WriteCellRuns; it stops at each byte that
+    // is not for it, which goes here.
+    while ((next = WriteCellRuns(next, end)) != end) {
         const std::uint8_t byte = *next++;
-        // Printable bytes short of the last column and the last row go out
-        // as cells, a run of equal ones at a time. The run ends at the first
-        // other byte, the end of the text or the last column, whichever
-        // comes first: each byte is looked at once.
-        const std::uint16_t cursor = Cursor;
-        const std::uint8_t column = static_cast<std::uint8_t>(cursor);
-        if (byte >= Blank && cursor < LastRunRows && column < LastColumnIndex) {
-            const unsigned char* const first = next - 1;
-            const unsigned char* stop = first + (LastColumnIndex - column);
-            if (stop > end)
-                stop = end;
-            while (next != stop && *next == byte)
-                ++next;
-            const std::uint16_t run = static_cast<std::uint16_t>(next - first);
-            Cursor = static_cast<std::uint16_t>(cursor + run);
-            // WriteCells, written out; and a run the copy says the page
-            // already shows is not written again (a question box drawn
-            // over the one before, a shadow over a shadow).
-            if (cursor < KeptBelow) {
-                const std::uint16_t cell = static_cast<std::uint16_t>(CurrentAttribute << 8 | byte);
-                std::uint16_t* const kept = &KeptCells[RowStarts[cursor >> 8] + column];
-                if (WordsAllEqual(kept, cell, run))
-                    continue;
-                FillWords(kept, cell, run);
-            }
-            if (BiosCursor != cursor) {
-                VideoSetCursorPosition(cursor, Page);
-                BiosCursor = cursor;
-            }
-            VideoWriteCells(byte, CurrentAttribute, Page, run);
-        } else {
-            // The teletype keeps the cell's old attribute, so the cell first
-            // gets a blank in the current one.
-            if (byte >= Blank)
-                WriteCells(Blank, 1);
-            Teletype(byte);
-            FollowBiosCursor();
-        }
+        // The teletype keeps the cell's old attribute, so the cell first
+        // gets a blank in the current one.
+        if (byte >= Blank)
+            WriteCells(Blank, 1);
+        Teletype(byte);
+        FollowBiosCursor();
     }
 }
 

@@ -1,0 +1,116 @@
+// WriteCellRuns: WriteText's inner loop, as the 8088 should run it. Each
+// screen writes a few hundred runs of cells, and wpp keeps every value of
+// such a loop on the stack around the BIOS calls, spending about eighty
+// instructions a run; this loop takes a third of that. cell_runs_watcom.h
+// is the same loop for Open Watcom.
+//
+// From next on, up to end, it writes each run of equal bytes as one cell
+// write (AH=09h) at the console's cursor in the current attribute, and
+// moves the cursor past it, as long as the bytes can go as cells: bytes of
+// 20h and up, on rows 1 to 24 and short of column 80 (the teletype takes
+// the others, since it wraps and scrolls). Where the kept copy covers the
+// cursor, a run the copy says the page already shows is not written, and
+// the others go into the copy; the BIOS's cursor is placed only where it is
+// not already. It returns the first byte it did not write: end, or a byte
+// for the teletype.
+//
+// A run stays on its row, so the copy's address of each run lies as far
+// from the cursor's as its byte from the first: CopyBias is worked out
+// once, and every run takes its address from SI with it. DS = ES and a clear direction flag, as the
+// start-up leaves them; INT 10h keeps BX, CX, DX, SI and DI.
+#pragma once
+
+#include <cstdint>
+
+inline const unsigned char* WriteCellRuns(const unsigned char* next, const unsigned char* end)
+{
+    asm volatile(
+        "pushw %%bp\n\t"
+        "movw Cursor, %%dx\n\t"
+        // Rows 1 to 24, columns 1 to 79: BP, the first byte that would go
+        // to column 80, or the end.
+        "cmpb $23, %%dh\n\t"
+        "ja 9f\n\t"
+        "movw $79, %%ax\n\t"
+        "subb %%dl, %%al\n\t"
+        "jbe 9f\n\t"
+        "addw %%si, %%ax\n\t"
+        "cmpw %%di, %%ax\n\t"
+        "jb 1f\n\t"
+        "movw %%di, %%ax\n"
+        "1:\tmovw %%ax, %%bp\n\t"
+        // CopyBias: the cursor's word in the copy, less twice SI.
+        "movb %%dh, %%bl\n\t"
+        "xorb %%bh, %%bh\n\t"
+        "shlw $1, %%bx\n\t"
+        "movw RowStarts(%%bx), %%bx\n\t"
+        "addb %%dl, %%bl\n\t"
+        "adcb $0, %%bh\n\t"
+        "shlw $1, %%bx\n\t"
+        "addw $KeptCells, %%bx\n\t"
+        "subw %%si, %%bx\n\t"
+        "subw %%si, %%bx\n\t"
+        "movw %%bx, CopyBias\n\t"
+        "movb Page, %%bh\n\t"
+        "movb CurrentAttribute, %%bl\n"
+        // The next run: its byte, then its length (CX), the byte and
+        // those that follow it equal.
+        "2:\tcmpw %%bp, %%si\n\t"
+        "jae 9f\n\t"
+        "lodsb\n\t"
+        "cmpb $0x20, %%al\n\t"
+        "jb 8f\n\t"
+        "movw $1, %%cx\n\t"
+        "cmpw %%bp, %%si\n\t"
+        "jae 4f\n\t"
+        "cmpb (%%si), %%al\n\t"
+        "jne 4f\n\t"
+        "movw %%bp, %%cx\n\t"
+        "subw %%si, %%cx\n\t"
+        "movw %%si, %%di\n\t"
+        "repe scasb\n\t"
+        "je 3f\n\t"
+        "decw %%di\n"
+        "3:\tmovw %%di, %%cx\n\t"
+        "subw %%si, %%cx\n\t"
+        "incw %%cx\n"
+        "4:\tdecw %%si\n\t"
+        // In the copy: equal throughout, nothing to write; else from the
+        // first cell that differs on.
+        "cmpw KeptBelow, %%dx\n\t"
+        "jae 5f\n\t"
+        "movw %%si, %%di\n\t"
+        "shlw $1, %%di\n\t"
+        "addw CopyBias, %%di\n\t"
+        "movb %%bl, %%ah\n\t"
+        "pushw %%cx\n\t"
+        "repe scasw\n\t"
+        "je 6f\n\t"
+        "decw %%di\n\t"
+        "decw %%di\n\t"
+        "incw %%cx\n\t"
+        "rep stosw\n\t"
+        "popw %%cx\n"
+        // On the page: the BIOS's cursor where the run starts, then the
+        // cells (the cursor move may lose AL).
+        "5:\tcmpw BiosCursor, %%dx\n\t"
+        "je 10f\n\t"
+        "movw %%dx, BiosCursor\n\t"
+        "movb $2, %%ah\n\t"
+        "int $0x10\n\t"
+        "movb (%%si), %%al\n"
+        "10:\tmovb $9, %%ah\n\t"
+        "int $0x10\n\t"
+        "jmp 7f\n"
+        "6:\tpopw %%cx\n"
+        "7:\taddw %%cx, %%si\n\t"
+        "addw %%cx, %%dx\n\t"
+        "jmp 2b\n"
+        "8:\tdecw %%si\n"
+        "9:\tmovw %%dx, Cursor\n\t"
+        "popw %%bp"
+        : "+S"(next), "+D"(end)
+        :
+        : "ax", "bx", "cx", "dx", "memory", "cc");
+    return next;
+}

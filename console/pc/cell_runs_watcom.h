@@ -1,0 +1,76 @@
+// WriteCellRuns for Open Watcom: the loop of cell_runs_gcc.h as #pragma
+// aux code, pasted into WriteText. The comments of cell_runs_gcc.h say what
+// each step does; the two are the same instructions in two spellings.
+//
+// Registers: SI the next byte, BP the byte where the row's runs stop (the
+// text's end, or the one that would go to the last column), DX the cursor,
+// BH the page and BL the attribute, AL the byte, AH the attribute in the
+// copy's words, CX the run; CopyBias, the copy's address of the cursor less
+// twice SI.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+extern std::uint8_t CurrentAttribute;
+extern std::uint8_t Page;
+extern std::uint16_t Cursor;
+extern std::uint16_t BiosCursor;
+extern std::uint16_t KeptBelow;
+extern std::uint16_t CopyBias;
+extern std::uint16_t KeptCells[];
+extern const std::uint16_t RowStarts[];
+}
+
+// The 8086's conditional jumps reach 127 bytes: the way out lies before
+// the loop.
+const unsigned char* WriteCellRuns(const unsigned char* next, const unsigned char* end);
+#pragma aux WriteCellRuns = \
+    "push bp" \
+    "mov dx,Cursor" \
+    "cmp dh,23" "ja quit" \
+    "mov ax,79" "sub al,dl" "jbe quit" \
+    "add ax,si" "cmp ax,di" "jb limited" "mov ax,di" \
+"limited:" \
+    "mov bp,ax" \
+    "mov bl,dh" "xor bh,bh" "shl bx,1" "mov bx,RowStarts[bx]" \
+    "add bl,dl" "adc bh,0" "shl bx,1" "add bx,offset KeptCells" "sub bx,si" "sub bx,si" \
+    "mov CopyBias,bx" \
+    "mov bh,Page" "mov bl,CurrentAttribute" \
+    "push ds" "pop es" \
+    "jmp next" \
+"back:" \
+    "dec si" \
+"quit:" \
+    "mov Cursor,dx" \
+    "pop bp" \
+    "jmp done" \
+"next:" \
+    "cmp si,bp" "jae quit" \
+    "lodsb" \
+    "cmp al,20h" "jb back" \
+    "mov cx,1" \
+    "cmp si,bp" "jae counted" \
+    "cmp al,[si]" "jne counted" \
+    "mov cx,bp" "sub cx,si" "mov di,si" "repe scasb" "je whole" "dec di" \
+"whole:" \
+    "mov cx,di" "sub cx,si" "inc cx" \
+"counted:" \
+    "dec si" \
+    "cmp dx,KeptBelow" "jae place" \
+    "mov di,si" "shl di,1" "add di,CopyBias" "mov ah,bl" \
+    "push cx" "repe scasw" "je shown" \
+    "dec di" "dec di" "inc cx" "rep stosw" "pop cx" \
+"place:" \
+    "cmp dx,BiosCursor" "je placed" \
+    "mov BiosCursor,dx" "mov ah,2" "int 10h" "mov al,[si]" \
+"placed:" \
+    "mov ah,9" "int 10h" \
+    "jmp advance" \
+"shown:" \
+    "pop cx" \
+"advance:" \
+    "add si,cx" "add dx,cx" \
+    "jmp next" \
+"done:" \
+    __parm [__si] [__di] __value [__si] __modify [__ax __bx __cx __dx __di __es]
