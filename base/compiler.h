@@ -39,12 +39,6 @@ void FillBytes(void* destination, unsigned char byte, std::uint16_t count);
 #pragma aux FillBytes = "push ds" "pop es" "rep stosb" \
     __parm [__di] [__al] [__cx] __modify [__cx __di __es]
 
-// Not 0 when each of count words (at least one) equals word: REPE SCASW,
-// then its zero flag (bit 6 of AH, as LAHF loads it).
-std::uint16_t WordsAllEqual(const std::uint16_t* words, std::uint16_t word, std::uint16_t count);
-#pragma aux WordsAllEqual = "push ds" "pop es" "repe scasw" "lahf" "and ax,4000h" \
-    __parm [__di] [__ax] [__cx] __value [__ax] __modify [__cx __di __es]
-
 void FillWords(std::uint16_t* destination, std::uint16_t word, std::uint16_t count);
 #pragma aux FillWords = "push ds" "pop es" "rep stosw" \
     __parm [__di] [__ax] [__cx] __modify [__cx __di __es]
@@ -70,29 +64,16 @@ inline void FillBytes(void* destination, unsigned char byte, std::uint16_t count
 {
     __builtin_memset(destination, byte, count);
 }
-// g++ has no builtin for these. In its 16-bit build they are the 8086's
-// string instructions, as for wpp (g++ -m16 -ffreestanding: a 32-bit
+// g++ has no builtin for this. In its 16-bit build it is the 8086's
+// string instruction, as for wpp (g++ -m16 -ffreestanding: a 32-bit
 // compiler for 16-bit code, whose string instructions take CX and DI);
-// the host build takes the loops.
+// the host build takes the loop.
 #if defined(__i386__) && __STDC_HOSTED__ == 0
-inline std::uint16_t WordsAllEqual(const std::uint16_t* words, std::uint16_t word, std::uint16_t count)
-{
-    bool equal;
-    asm volatile("repe scasw" : "+D"(words), "+c"(count), "=@ccz"(equal) : "a"(word) : "memory");
-    return equal;
-}
 inline void FillWords(std::uint16_t* destination, std::uint16_t word, std::uint16_t count)
 {
     asm volatile("rep stosw" : "+D"(destination), "+c"(count) : "a"(word) : "memory");
 }
 #else
-inline std::uint16_t WordsAllEqual(const std::uint16_t* words, std::uint16_t word, std::uint16_t count)
-{
-    while (count-- != 0)
-        if (*words++ != word)
-            return 0;
-    return 1;
-}
 inline void FillWords(std::uint16_t* destination, std::uint16_t word, std::uint16_t count)
 {
     while (count-- != 0)

@@ -114,3 +114,34 @@ inline const unsigned char* WriteCellRuns(const unsigned char* next, const unsig
         : "ax", "bx", "cx", "dx", "memory", "cc");
     return next;
 }
+
+// The cells of one row of the copy (80 words) that differ from word, from
+// the first to the last: the first's column in the high byte and their
+// count in the low byte, or 0 when every cell equals word.
+inline std::uint16_t DifferingSpan(const std::uint16_t* cells, std::uint16_t word)
+{
+    std::uint16_t span;
+    asm volatile(
+        "movw %%di, %%bx\n\t"
+        "movw $80, %%cx\n\t"
+        "repe scasw\n\t"
+        "movw $0, %%dx\n\t"
+        "je 1f\n\t"
+        // Stopped past the first that differs: CX is 79 less its column.
+        "movb $79, %%dh\n\t"
+        "subb %%cl, %%dh\n\t"
+        // From the last back: CX stops at the last's column.
+        "leaw 158(%%bx), %%di\n\t"
+        "movb $80, %%cl\n\t"
+        "std\n\t"
+        "repe scasw\n\t"
+        "cld\n\t"
+        "movb %%cl, %%dl\n\t"
+        "subb %%dh, %%dl\n\t"
+        "incb %%dl\n"
+        "1:"
+        : "=d"(span), "+D"(cells)
+        : "a"(word)
+        : "bx", "cx", "memory", "cc");
+    return span;
+}

@@ -74,3 +74,13 @@ const unsigned char* WriteCellRuns(const unsigned char* next, const unsigned cha
     "jmp next" \
 "done:" \
     __parm [__si] [__di] __value [__si] __modify [__ax __bx __cx __dx __di __es]
+
+// DifferingSpan of cell_runs_gcc.h: BX keeps the row's start.
+std::uint16_t DifferingSpan(const std::uint16_t* cells, std::uint16_t word);
+#pragma aux DifferingSpan = \
+    "push ds" "pop es" "mov bx,di" "mov cx,80" "repe scasw" "mov dx,0" "je same" \
+    "mov dh,79" "sub dh,cl" \
+    "lea di,158[bx]" "mov cl,80" "std" "repe scasw" "cld" \
+    "mov dl,cl" "sub dl,dh" "inc dl" \
+"same:" \
+    __parm [__di] [__ax] __value [__dx] __modify [__bx __cx __di __es]

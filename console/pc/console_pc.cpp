@@ -265,18 +265,33 @@ void ClearScreen()
     const std::uint8_t lastRow = VideoEgaInformation() != NoEgaAnswer
                                      ? VideoLastRowNumber()
                                      : static_cast<std::uint8_t>(RowsWithoutEga - 1);
-    Cursor = 0;   // row 0, column 0
+    const std::uint16_t blank = static_cast<std::uint16_t>(CurrentAttribute << 8 | Blank);
     // StartConsole saw to it that the mode has 80 columns.
     if (Mode == MonochromeMode) {
         VideoClearWindow(CurrentAttribute, static_cast<std::uint16_t>(lastRow << 8 | LastColumnIndex));
     } else {
-        PlaceBiosCursor(0);
-        VideoWriteCells(Blank, CurrentAttribute, Page, static_cast<std::uint16_t>((lastRow + 1) * ScreenColumns));
+        // The rows the copy knows lose only what is not blank already, from
+        // each row's first such cell to its last: a CGA's BIOS takes a
+        // sixteenth of a millisecond a cell, waiting for the retrace. The
+        // rows below them go out whole.
+        const std::uint16_t* cells = KeptCells;
+        std::uint8_t row = 0;
+        for (; row <= lastRow && row < (KeptBelow >> 8); ++row, cells += ScreenColumns) {
+            const std::uint16_t span = DifferingSpan(cells, blank);
+            if (span != 0) {
+                Cursor = static_cast<std::uint16_t>(row << 8 | span >> 8);
+                WriteCells(Blank, span & 0xFF);
+            }
+        }
+        if (row <= lastRow) {
+            Cursor = static_cast<std::uint16_t>(row << 8);
+            WriteCells(Blank, static_cast<std::uint16_t>((lastRow + 1 - row) * ScreenColumns));
+        }
     }
+    Cursor = 0;   // row 0, column 0
     const std::uint16_t rows = lastRow < CopyRows ? static_cast<std::uint16_t>(lastRow + 1) : CopyRows;
     KeptBelow = static_cast<std::uint16_t>(rows << 8);
-    FillWords(KeptCells, static_cast<std::uint16_t>(CurrentAttribute << 8 | Blank),
-              static_cast<std::uint16_t>(RowStarts[rows - 1] + ScreenColumns));
+    FillWords(KeptCells, blank, static_cast<std::uint16_t>(RowStarts[rows - 1] + ScreenColumns));
 }
 
 std::int16_t CursorRow() { return static_cast<std::int16_t>((Cursor >> 8) + 1); }
