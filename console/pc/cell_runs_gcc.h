@@ -145,3 +145,54 @@ inline std::uint16_t DifferingSpan(const std::uint16_t* cells, std::uint16_t wor
         : "bx", "cx", "memory", "cc");
     return span;
 }
+
+// The blanks owed to the copy's cells from cells on (count words, from the
+// copy's first on): each run of words equal to owed (the attribute high, 0
+// low) is written as blanks in that attribute, in one call, and goes into
+// the copy as such. Runs go on across rows, as AH=09h does. BH is the page,
+// BL the attribute.
+inline void WriteOwedBlanks(std::uint16_t* cells, std::uint16_t count, std::uint16_t owed,
+                            std::uint16_t pageAndAttribute)
+{
+    asm volatile(
+        "1:\trepne scasw\n\t"
+        "jne 3f\n\t"
+        // A run from SI, as far as the words stay owed.
+        "leaw -2(%%di), %%si\n\t"
+        "repe scasw\n\t"
+        "je 2f\n\t"
+        "decw %%di\n\t"
+        "decw %%di\n\t"
+        "incw %%cx\n"
+        "2:\tpushw %%cx\n\t"
+        "pushw %%di\n\t"
+        "movw %%di, %%cx\n\t"
+        "subw %%si, %%cx\n\t"
+        "shrw $1, %%cx\n\t"
+        // Its place: row and column of its first word.
+        "movw %%si, %%ax\n\t"
+        "subw $KeptCells, %%ax\n\t"
+        "shrw $1, %%ax\n\t"
+        "movb $80, %%dl\n\t"
+        "divb %%dl\n\t"
+        "movb %%al, %%dh\n\t"
+        "movb %%ah, %%dl\n\t"
+        "movw %%dx, BiosCursor\n\t"
+        "movb $2, %%ah\n\t"
+        "int $0x10\n\t"
+        "movb $0x20, %%al\n\t"
+        "movb $9, %%ah\n\t"
+        "int $0x10\n\t"
+        "movw %%si, %%di\n\t"
+        "movb %%bl, %%ah\n\t"
+        "rep stosw\n\t"
+        "xorb %%al, %%al\n\t"
+        "popw %%di\n\t"
+        "popw %%cx\n\t"
+        "jcxz 3f\n\t"
+        "jmp 1b\n"
+        "3:"
+        : "+D"(cells), "+c"(count), "+a"(owed)
+        : "b"(pageAndAttribute)
+        : "dx", "si", "memory", "cc");
+}

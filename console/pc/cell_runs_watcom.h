@@ -84,3 +84,26 @@ std::uint16_t DifferingSpan(const std::uint16_t* cells, std::uint16_t word);
     "mov dl,cl" "sub dl,dh" "inc dl" \
 "same:" \
     __parm [__di] [__ax] __value [__dx] __modify [__bx __cx __di __es]
+
+// WriteOwedBlanks of cell_runs_gcc.h.
+void WriteOwedBlanks(std::uint16_t* cells, std::uint16_t count, std::uint16_t owed, std::uint16_t pageAndAttribute);
+#pragma aux WriteOwedBlanks = \
+    "push ds" "pop es" \
+"next:" \
+    "repne scasw" "jne done" \
+    "lea si,-2[di]" \
+    "repe scasw" "je counted" \
+    "dec di" "dec di" "inc cx" \
+"counted:" \
+    "push cx" "push di" \
+    "mov cx,di" "sub cx,si" "shr cx,1" \
+    "mov ax,si" "sub ax,offset KeptCells" "shr ax,1" "mov dl,80" "div dl" \
+    "mov dh,al" "mov dl,ah" "mov BiosCursor,dx" \
+    "mov ah,2" "int 10h" \
+    "mov al,20h" "mov ah,9" "int 10h" \
+    "mov di,si" "mov ah,bl" "rep stosw" \
+    "xor al,al" \
+    "pop di" "pop cx" \
+    "jcxz done" "jmp next" \
+"done:" \
+    __parm [__di] [__cx] [__ax] [__bx] __modify [__ax __cx __dx __si __di __es]

@@ -76,6 +76,12 @@ const std::uint16_t UnknownPosition = 0xFFFF;
 // start-up itself.
 const std::uint16_t CopyRows = 25;
 
+// The blank (attribute high, 20h low) still owed to the cells of the rows
+// that a clear found the copy not to know, 0 when none is; until then each
+// such cell that nothing has been written to holds the blank's attribute
+// with a character 0 in the copy, which no write puts there.
+std::uint16_t PendingBlank;
+
 } // namespace
 
 // What WriteCellRuns reads and sets too, by these names.
@@ -129,8 +135,10 @@ std::uint16_t* KeptCell(std::uint16_t position)
 std::uint16_t ReadCell(std::int16_t row, std::int16_t column)
 {
     const std::uint16_t position = PositionOf(row, column);
-    if (position < KeptBelow)
-        return *KeptCell(position);
+    if (position < KeptBelow) {
+        const std::uint16_t cell = *KeptCell(position);
+        return (cell & 0xFF) == 0 && PendingBlank != 0 ? PendingBlank : cell;
+    }
     PlaceBiosCursor(position);
     return VideoReadCharAndAttribute(Page);
 }
@@ -151,6 +159,7 @@ void WriteCells(std::uint8_t byte, std::uint16_t count)
 // Whether the BIOS did so shows when it is asked (FollowBiosCursor).
 void Teletype(std::uint8_t byte)
 {
+    WritePendingBlanks();
     PlaceBiosCursor(Cursor);
     VideoTeletype(byte, Page);
     std::uint8_t row = static_cast<std::uint8_t>(Cursor >> 8);
@@ -221,6 +230,16 @@ const char* StartConsole()
     return 0;
 }
 
+void WritePendingBlanks()
+{
+    if (PendingBlank != 0) {
+        WriteOwedBlanks(KeptCells, static_cast<std::uint16_t>(RowStarts[(KeptBelow >> 8) - 1] + ScreenColumns),
+                        static_cast<std::uint16_t>(PendingBlank & 0xFF00),
+                        static_cast<std::uint16_t>(Page << 8 | PendingBlank >> 8));
+        PendingBlank = 0;
+    }
+}
+
 void SetTextColour(std::int16_t foreground, std::int16_t background)
 {
     std::uint8_t attribute = static_cast<std::uint8_t>((foreground & 15) | (background & 7) << 4);
@@ -266,6 +285,14 @@ void ClearScreen()
                                      ? VideoLastRowNumber()
                                      : static_cast<std::uint8_t>(RowsWithoutEga - 1);
     const std::uint16_t blank = static_cast<std::uint16_t>(CurrentAttribute << 8 | Blank);
+    const std::uint8_t rows = lastRow < CopyRows ? static_cast<std::uint8_t>(lastRow + 1) : static_cast<std::uint8_t>(CopyRows);
+    const std::uint16_t copied = static_cast<std::uint16_t>(RowStarts[rows - 1] + ScreenColumns);
+    // The copy's cells from known on get owed: each holds what the copy
+    // keeps there once the clear is done, or what a cell still owed a blank
+    // holds (PendingBlank).
+    std::uint16_t known = 0;
+    std::uint16_t owed = blank;
+    PendingBlank = 0;
     // StartConsole saw to it that the mode has 80 columns.
     if (Mode == MonochromeMode) {
         VideoClearWindow(CurrentAttribute, static_cast<std::uint16_t>(lastRow << 8 | LastColumnIndex));
@@ -273,25 +300,29 @@ void ClearScreen()
         // The rows the copy knows lose only what is not blank already, from
         // each row's first such cell to its last: a CGA's BIOS takes a
         // sixteenth of a millisecond a cell, waiting for the retrace. The
-        // rows below them go out whole.
-        const std::uint16_t* cells = KeptCells;
-        std::uint8_t row = 0;
-        for (; row <= lastRow && row < (KeptBelow >> 8); ++row, cells += ScreenColumns) {
-            const std::uint16_t span = DifferingSpan(cells, blank);
+        // copy's other rows are owed their blanks, which then go only where
+        // nothing else has been drawn; the rows below the copy go out whole.
+        const std::uint8_t knownRows = static_cast<std::uint8_t>(KeptBelow >> 8) < rows
+                                           ? static_cast<std::uint8_t>(KeptBelow >> 8) : rows;
+        for (std::uint8_t row = 0; row != knownRows; ++row, known = static_cast<std::uint16_t>(known + ScreenColumns)) {
+            const std::uint16_t span = DifferingSpan(&KeptCells[known], blank);
             if (span != 0) {
                 Cursor = static_cast<std::uint16_t>(row << 8 | span >> 8);
                 WriteCells(Blank, span & 0xFF);
             }
         }
-        if (row <= lastRow) {
-            Cursor = static_cast<std::uint16_t>(row << 8);
-            WriteCells(Blank, static_cast<std::uint16_t>((lastRow + 1 - row) * ScreenColumns));
+        if (lastRow >= CopyRows) {
+            Cursor = CopyRows << 8;
+            WriteCells(Blank, static_cast<std::uint16_t>((lastRow + 1 - CopyRows) * ScreenColumns));
+        }
+        if (known != copied) {
+            owed = static_cast<std::uint16_t>(blank & 0xFF00);
+            PendingBlank = blank;
         }
     }
+    FillWords(&KeptCells[known], owed, static_cast<std::uint16_t>(copied - known));
     Cursor = 0;   // row 0, column 0
-    const std::uint16_t rows = lastRow < CopyRows ? static_cast<std::uint16_t>(lastRow + 1) : CopyRows;
     KeptBelow = static_cast<std::uint16_t>(rows << 8);
-    FillWords(KeptCells, blank, static_cast<std::uint16_t>(RowStarts[rows - 1] + ScreenColumns));
 }
 
 std::int16_t CursorRow() { return static_cast<std::int16_t>((Cursor >> 8) + 1); }
@@ -305,11 +336,16 @@ void HideCursor() { ChangeCursorShape(0xFFFF, HiddenBit); }
 
 void ShowCursor() { ChangeCursorShape(ShownBits, 0); }
 
-void Beep() { VideoTeletype(Bell, Page); }
+void Beep()
+{
+    WritePendingBlanks();
+    VideoTeletype(Bell, Page);
+}
 
 void PollKey(Text& key)
 {
     // The cursor the user would see, were it shown, is the program's.
+    WritePendingBlanks();
     PlaceBiosCursor(Cursor);
     Clear(key);
     const std::uint16_t answer = DosDirectConsoleInput();
@@ -335,6 +371,7 @@ void PollKey(Text& key)
 // writing over them. The screen and the colours stay as they are.
 void EndProgram()
 {
+    WritePendingBlanks();
     PlaceBiosCursor(PositionOf(RowsWithoutEga, 1));
     VideoSetCursorShape(FoundCursorShape);
     DosEndProcess(0);

@@ -7,3 +7,11 @@
 // not, for standard error after the program's name; nothing has been touched then. Keeps the active
 // page and the cursor shape found, which every later call uses.
 const char* StartConsole();
+
+// The blanks a clear still owes the page, written now, in runs. A clear on
+// a colour card leaves the cells it cannot yet know blank for later, so that
+// what is drawn next is not first blanked; the console writes them before
+// the teletype, which may scroll, and before anyone looks (a key wait, a
+// bell, the end). Cell reads answer as if they were written. A check that
+// reads the page through the BIOS calls this first.
+void WritePendingBlanks();

@@ -697,10 +697,14 @@ class TextPages:
         self.rows, self.active = rows, page
         self.cells = [[None] * (rows * COLUMNS) for _ in range(self.PAGES)]
         self.cursors = [None] * self.PAGES   # (row, column) once known
-        # Whether every cell of the page was written by the log since its
-        # last whole-page clear, with no teletype scroll since: then the
-        # program's own copy knows every cell, and needs no AH=08h.
+        # Whether every cell of the page's first 25 rows was written by the
+        # log, by one clear of the whole page or by runs, with no teletype
+        # scroll since: then the program's own copy knows every cell, and
+        # needs no AH=08h. (A clear on a colour card writes its blanks as
+        # runs around what is drawn after it.) written: those cells since
+        # the last scroll.
         self.cleared = [False] * self.PAGES
+        self.written = [set() for _ in range(self.PAGES)]
 
     def cursor(self, page):
         if self.cursors[page] is None:
@@ -748,6 +752,7 @@ class TextPages:
                 raise RunError("the log's teletype scrolls in a line from a cell no call wrote")
             self.scroll_up(page, 0, 0, self.rows - 1, COLUMNS - 1, 1, below[1])
             self.cleared[page] = False
+            self.written[page] = set()
             row -= 1
         self.cursors[page] = (row, column)
 
@@ -767,8 +772,9 @@ class TextPages:
             row, column = self.cursor(page)
             cells = self.cells[page]
             start = row * COLUMNS + column
-            if function == 0x09 and start == 0 and cx >= len(cells):
-                self.cleared[page] = True
+            if function == 0x09:
+                self.written[page].update(range(start, min(start + cx, ROWS * COLUMNS)))
+                self.cleared[page] = self.cleared[page] or len(self.written[page]) == ROWS * COLUMNS
             for i in range(start, min(start + cx, len(cells))):
                 attribute = bl if function == 0x09 else (cells[i] or (None, None))[1]
                 if attribute is None:

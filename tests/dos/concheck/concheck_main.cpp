@@ -5,9 +5,9 @@
 // (main/dos/crt0.S or crt0.asm), which calls DosMain.
 //
 // Every cell the script reads is read again from the BIOS, at that cell,
-// with the BIOS's cursor put back afterwards (AH=0Fh, 03h, 02h, 08h, 02h):
-// the console answers from the copy it keeps where it can, and the copy
-// must be the screen.
+// with the BIOS's cursor put back afterwards (AH=0Fh, 03h, 02h, 08h, 02h),
+// once the blanks a clear still owes are out: the console answers from the
+// copy it keeps where it can, and the copy must be the screen.
 //
 // Before anything else it looks at its .bss, which the start-up must have
 // zeroed whole, whatever DOS left in the block (the test harness litters
@@ -81,6 +81,7 @@ void AppendNumber(Text& text, std::uint16_t value, std::uint16_t base, std::uint
 
 void CheckWithBios(std::int16_t row, std::int16_t column, bool attribute, std::int16_t value)
 {
+    WritePendingBlanks();
     const std::uint8_t page = VideoActivePage();
     const std::uint16_t cursor = VideoReadCursorPosition(page);
     VideoSetCursorPosition(static_cast<std::uint16_t>((row - 1) << 8 | (column - 1)), page);
