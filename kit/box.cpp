@@ -53,15 +53,18 @@ void BuildBorder(Text& line, const unsigned char* group, FramePart left, std::in
 
 // Rewrites each cell's own character in the current colour, so only the
 // colour changes; the cursor moves right one cell per cell. Every cell is
-// read once, then all are written as one text, in which the console can
+// read once, straight into the text (a shadow is far shorter than a text
+// can be), then all are written as one text, in which the console can
 // write the runs of equal characters (a shadow over blanks) at once.
 void RecolourCells(std::int16_t count)
 {
     const std::int16_t row = CursorRow();
     const std::int16_t column = CursorColumn();
-    Clear(ShadowCells);
+    if (count > Text::Capacity)
+        count = Text::Capacity;
+    ShadowCells.length = static_cast<std::uint16_t>(count > 0 ? count : 0);
     for (std::int16_t i = 0; i < count; ++i)
-        Append(ShadowCells, static_cast<unsigned char>(ReadCellChar(row, static_cast<std::int16_t>(column + i))));
+        ShadowCells.bytes[i] = static_cast<unsigned char>(ReadCellChar(row, static_cast<std::int16_t>(column + i)));
     WriteText(ShadowCells);
 }
 

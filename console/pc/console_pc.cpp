@@ -134,10 +134,12 @@ std::uint16_t* KeptCell(std::uint16_t position)
 // BIOS reads only at its cursor, which the next write puts back.
 std::uint16_t ReadCell(std::int16_t row, std::int16_t column)
 {
-    const std::uint16_t position = PositionOf(row, column);
+    // PositionOf and KeptCell written out: the box reads a hundred cells a
+    // screen, and wpp expands nothing.
+    const std::uint16_t position = static_cast<std::uint16_t>((row - 1) << 8 | (column - 1));
     if (position < KeptBelow) {
-        const std::uint16_t cell = *KeptCell(position);
-        return (cell & 0xFF) == 0 && PendingBlank != 0 ? PendingBlank : cell;
+        const std::uint16_t cell = KeptCells[RowStarts[row - 1] + column - 1];
+        return (cell & 0xFF) != 0 || PendingBlank == 0 ? cell : PendingBlank;
     }
     PlaceBiosCursor(position);
     return VideoReadCharAndAttribute(Page);
@@ -286,41 +288,29 @@ void ClearScreen()
                                      : static_cast<std::uint8_t>(RowsWithoutEga - 1);
     const std::uint16_t blank = static_cast<std::uint16_t>(CurrentAttribute << 8 | Blank);
     const std::uint8_t rows = lastRow < CopyRows ? static_cast<std::uint8_t>(lastRow + 1) : static_cast<std::uint8_t>(CopyRows);
-    const std::uint16_t copied = static_cast<std::uint16_t>(RowStarts[rows - 1] + ScreenColumns);
-    // The copy's cells from known on get owed: each holds what the copy
-    // keeps there once the clear is done, or what a cell still owed a blank
-    // holds (PendingBlank).
-    std::uint16_t known = 0;
-    std::uint16_t owed = blank;
-    PendingBlank = 0;
     // StartConsole saw to it that the mode has 80 columns.
     if (Mode == MonochromeMode) {
         VideoClearWindow(CurrentAttribute, static_cast<std::uint16_t>(lastRow << 8 | LastColumnIndex));
+        FillWords(KeptCells, blank, static_cast<std::uint16_t>(RowStarts[rows - 1] + ScreenColumns));
     } else {
-        // The rows the copy knows lose only what is not blank already, from
-        // each row's first such cell to its last: a CGA's BIOS takes a
-        // sixteenth of a millisecond a cell, waiting for the retrace. The
-        // copy's other rows are owed their blanks, which then go only where
-        // nothing else has been drawn; the rows below the copy go out whole.
-        const std::uint8_t knownRows = static_cast<std::uint8_t>(KeptBelow >> 8) < rows
-                                           ? static_cast<std::uint8_t>(KeptBelow >> 8) : rows;
-        for (std::uint8_t row = 0; row != knownRows; ++row, known = static_cast<std::uint16_t>(known + ScreenColumns)) {
-            const std::uint16_t span = DifferingSpan(&KeptCells[known], blank);
-            if (span != 0) {
-                Cursor = static_cast<std::uint16_t>(row << 8 | span >> 8);
-                WriteCells(Blank, span & 0xFF);
-            }
+        // A CGA's BIOS takes a sixteenth of a millisecond a cell, waiting
+        // for the retrace: the cells of the copy's rows are owed their
+        // blanks, which then go only where nothing else has been drawn
+        // meanwhile (WritePendingBlanks), and in the rows the copy knows
+        // only from the first cell that is not blank already to the last.
+        // The rows below the copy go out whole.
+        const std::uint8_t knownRows = static_cast<std::uint8_t>(KeptBelow >> 8);
+        std::uint16_t* cells = KeptCells;
+        for (std::uint8_t row = 0; row != rows; ++row, cells += ScreenColumns) {
+            const std::uint16_t span = row < knownRows ? DifferingSpan(cells, blank) : ScreenColumns;
+            FillWords(cells + (span >> 8), static_cast<std::uint16_t>(blank & 0xFF00), span & 0xFF);
         }
         if (lastRow >= CopyRows) {
             Cursor = CopyRows << 8;
             WriteCells(Blank, static_cast<std::uint16_t>((lastRow + 1 - CopyRows) * ScreenColumns));
         }
-        if (known != copied) {
-            owed = static_cast<std::uint16_t>(blank & 0xFF00);
-            PendingBlank = blank;
-        }
+        PendingBlank = blank;
     }
-    FillWords(&KeptCells[known], owed, static_cast<std::uint16_t>(copied - known));
     Cursor = 0;   // row 0, column 0
     KeptBelow = static_cast<std::uint16_t>(rows << 8);
 }
