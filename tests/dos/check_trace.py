@@ -16,7 +16,15 @@ every instruction of COMTAB.COM counted, and holds the trace to:
 - the start-up's REP STOSW, which zeroes .bss a word at a time, is counted
   once for each word, as many as the linker's map gives between the ends
   of .bss: a string instruction's iterations are counted one by one;
-- one segment for each key the walk takes and one more, as the call log.
+- one segment for each key the walk takes and one more, as the call log;
+- a REPE SCAS, which DOSBox runs to its end before it traps, is counted
+  once for each byte or word it compares, as a REP STOS is: CONCHECK.COM
+  beside the program writes a run of 30 equal bytes twice at one place, and
+  the run loop's REPE SCASB (the program's only one) must count 29 for
+  each, and the REPE SCASW after it, which compares a run with the
+  console's copy of the page, once for the first (whose first cell differs
+  from the cleared copy) and 30 times for the second (the copy equal
+  throughout).
 
 Exit status: 0 all well, 1 a check failed, 2 bad use, 77 dosbox or objdump
 is not installed (CTest counts that as skipped).
@@ -95,6 +103,45 @@ def problems_of(trace, starts, words, keys_taken):
     return problems
 
 
+# The run written twice at one place, and what the scans of its bytes and of
+# the copy then count: see the docstring.
+SCAN_SCRIPT = b"clear\r\ncolour 14 1\r\nmove 3 1\r\ntext 41*30\r\nmove 3 1\r\ntext 41*30\r\n"
+RUN_BYTE_SCANS = 29 + 29
+RUN_COPY_SCANS = 1 + 30
+
+
+def scan_problems(trace, starts):
+    """The counts of the run loop's REPE SCASB and the REPE SCASW after it,
+    against what the script makes them compare."""
+    run = next((offset for offset in sorted(starts) if re.match(r"repz scas %es:\(%di\),%al", starts[offset])), None)
+    if run is None:
+        return ["no REPE SCASB in CONCHECK.COM"]
+    copy = next((offset for offset in sorted(starts)
+                 if offset > run and re.match(r"repz scas %es:\(%di\),%ax", starts[offset])), None)
+    if copy is None:
+        return ["no REPE SCASW after the REPE SCASB in CONCHECK.COM"]
+    histogram = trace["segments"][0]["histogram"]
+    problems = []
+    for offset, name, expected in ((run, "REPE SCASB", RUN_BYTE_SCANS), (copy, "REPE SCASW", RUN_COPY_SCANS)):
+        if histogram.get(offset, 0) != expected:
+            problems.append(f"CONCHECK.COM's {name} at {offset:04X}h counted {histogram.get(offset, 0)} times, "
+                            f"for {expected} comparisons")
+    return problems
+
+
+def run_scan_script(options):
+    """The trace of CONCHECK.COM, beside the program, performing SCAN_SCRIPT."""
+    run = types.SimpleNamespace(program=os.path.join(os.path.dirname(options.program), "CONCHECK.COM"),
+                                dos_dir=options.dos_dir, cycles=options.cycles, timeout=options.timeout,
+                                keep=options.keep, dosbox=options.dosbox)
+    job = run_dosbox.job_text(run_dosbox.HOST_TABLE, [], run_dosbox.COMMAND_IDLE_LIMIT, None, ["sp top", "trace"])
+    dump = run_dosbox.dosbox_dump(run, job, "cga", {"SCRIPT.TXT": SCAN_SCRIPT})
+    if dump["outcome"] != 0 or dump["exit_code"] != 0 or dump["trace"] is None:
+        raise run_dosbox.RunError(f"CONCHECK.COM did not perform the scan script (outcome {dump['outcome']}, "
+                                  f"exit code {dump['exit_code']}, {dump['stderr']!r})")
+    return dump["trace"], run.program
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True)
@@ -120,6 +167,8 @@ def main():
             raise run_dosbox.RunError("the harness wrote no TRACE.BIN")
         problems = problems_of(dump["trace"], instruction_starts(options.program), bss_words(options.map),
                                dump["keys_used"])
+        scans, checker = run_scan_script(options)
+        problems += scan_problems(scans, instruction_starts(checker))
     except (run_dosbox.RunError, OSError, subprocess.SubprocessError, KeyError) as error:
         print(f"FAIL {options.program}: {error}")
         return 1

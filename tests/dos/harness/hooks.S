@@ -80,6 +80,8 @@ HookTraceOverflow: .byte 0
 HookTraceCode:	.word	0		// the child's code segment
 HookTraceBlock:	.word	0		// the current segment's histogram
 HookTraceSegment: .word	0		// the current segment, from 0
+TracedIp:	.word	0		// where the trap came back to last,
+TracedCx:	.word	0		// and the child's CX then
 	.balign	4
 HookTraceCounts: .skip	4 * MaxTracedSegments
 HookTraceAtLastCall: .skip 4 * MaxTracedSegments
@@ -352,6 +354,12 @@ VideoHook:
 // sets HookTraceOverflow). INT clears TF, so neither the BIOS, DOS nor the
 // hooks are counted; the instruction after each INT is the one the trap
 // never returns to.
+//
+// DOSBox traps after each iteration of a REP MOVS or STOS, but runs a REPE
+// or REPNE SCAS or CMPS to its end before it traps: such an instruction,
+// the one the trap came back to last time, has its iterations beyond the
+// first counted here, from CX then and now, at its own offset, so that
+// every string instruction counts once an iteration.
 	.globl	TraceHook
 TraceHook:
 	pushw	%bp
@@ -362,25 +370,50 @@ TraceHook:
 	movw	4(%bp), %ax
 	cmpw	%cs:HookTraceCode, %ax
 	jne	2f
-	movw	%cs:HookTraceSegment, %bx
-	shlw	$2, %bx
-	addw	$1, %cs:HookTraceCounts(%bx)
-	adcw	$0, %cs:HookTraceCounts + 2(%bx)
-	movw	2(%bp), %bx
-	cmpw	$TraceIpLimit, %bx
-	jb	1f
-	movw	$TraceIpLimit, %bx
-1:	shlw	$1, %bx
-	movw	%cs:HookTraceBlock, %ax
 	movw	%ax, %ds
-	addw	$1, (%bx)
-	jnc	2f
-	movb	$1, %cs:HookTraceOverflow
+	movw	%cs:TracedIp, %bx
+	movw	(%bx), %ax
+	andb	$0xFE, %al		// REPNE F2h, REPE F3h
+	andb	$0xF6, %ah		// CMPS A6h A7h, SCAS AEh AFh
+	cmpw	$0xA6F2, %ax
+	jne	3f
+	movw	%cs:TracedCx, %ax
+	subw	%cx, %ax		// the iterations
+	jbe	3f
+	decw	%ax
+	jz	3f
+	call	CountTraced
+3:	movw	2(%bp), %bx
+	movw	%bx, %cs:TracedIp
+	movw	%cx, %cs:TracedCx
+	movw	$1, %ax
+	call	CountTraced
 2:	popw	%ds
 	popw	%bx
 	popw	%ax
 	popw	%bp
 	iret
+
+// AX more instructions at offset BX of the current segment's histogram.
+CountTraced:
+	pushw	%bx
+	movw	%cs:HookTraceSegment, %bx
+	shlw	$2, %bx
+	addw	%ax, %cs:HookTraceCounts(%bx)
+	adcw	$0, %cs:HookTraceCounts + 2(%bx)
+	popw	%bx
+	cmpw	$TraceIpLimit, %bx
+	jb	1f
+	movw	$TraceIpLimit, %bx
+1:	shlw	$1, %bx
+	pushw	%ax
+	movw	%cs:HookTraceBlock, %ax
+	movw	%ax, %ds
+	popw	%ax
+	addw	%ax, (%bx)
+	jnc	2f
+	movb	$1, %cs:HookTraceOverflow
+2:	retw
 
 // The interrupt handler of a resident driver of the harness's own, on the
 // line of its UART: it counts its calls and what each found, services the
