@@ -34,9 +34,7 @@ void WriteProblem(const CommandProblem& problem)
     StartErrorLine(OutputLine, problem.lead);
     if (problem.holder != 0)
         AppendHexAddress(OutputLine, problem.heldAddress);
-    Append(OutputLine, problem.reason);
-    if (problem.holder != 0)
-        OutputLine.bytes[OutputLine.length - 1] = static_cast<unsigned char>('0' + problem.holder);
+    AppendWithDigit(OutputLine, problem.reason, problem.holder);
     Append(OutputLine, ArgumentStart);
     const unsigned char* const end = problem.argument + problem.length;
     for (const unsigned char* next = problem.argument; next < end && OutputLine.length < MaxMessageLength; ++next) {

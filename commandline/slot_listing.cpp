@@ -40,8 +40,7 @@ void AppendProbeWords(Text& line, const PortAddress& portAddress, std::int16_t k
     const std::int16_t address = portAddress[k];
     for (std::int16_t j = 1; report.irq != 0 && j <= SlotCount; ++j)
         if (Reports[j].irq == report.irq && portAddress[j] != address) {
-            Append(line, SharedWith);
-            line.bytes[line.length - 1] = static_cast<unsigned char>('0' + j);
+            AppendWithDigit(line, SharedWith, j);
             return;
         }
 }
@@ -59,8 +58,7 @@ void AppendReason(Text& line, const PortAddress& portAddress, std::int16_t k, bo
         Append(line, NoUartAt);
     Append(line, StandardTexts[k]);
     if (holder != 0) {
-        Append(line, HeldMiddle);
-        line.bytes[line.length - 2] = static_cast<unsigned char>('0' + holder);
+        AppendWithDigit(line, HeldMiddle, holder);
     } else {
         Append(line, static_cast<unsigned char>(')'));
     }
@@ -76,8 +74,8 @@ void WriteSlotListing(std::uint16_t writtenSlots, const SlotChanges& changes)
         Reports[k] = ProbeUart(static_cast<std::uint16_t>(portAddress[k]));
     std::uint16_t bit = 2;
     for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
-        Assign(ListingLine, SlotName);
-        ListingLine.bytes[3] = static_cast<unsigned char>('0' + k);
+        Clear(ListingLine);
+        AppendWithDigit(ListingLine, SlotName, k);
         if (portAddress[k] == 0) {
             Append(ListingLine, EmptySlot);
             if (changes.fill)
@@ -95,12 +93,10 @@ void WriteSlotListing(std::uint16_t writtenSlots, const SlotChanges& changes)
 
 void WriteEquipmentLine(const EquipmentCount& count)
 {
-    Assign(ListingLine, EquipmentStart);
-    ListingLine.bytes[ListingLine.length - 1] = static_cast<unsigned char>('0' + count.now);
-    if (count.was != count.now) {
-        Append(ListingLine, WasStart);
-        ListingLine.bytes[ListingLine.length - 2] = static_cast<unsigned char>('0' + count.was);
-    }
+    Clear(ListingLine);
+    AppendWithDigit(ListingLine, EquipmentStart, count.now);
+    if (count.was != count.now)
+        AppendWithDigit(ListingLine, WasStart, count.was);
     WriteStreamLine(StandardOutput, ListingLine);
 }
 
@@ -110,8 +106,8 @@ void WriteTimeoutLines(const TimeoutChanges& changes)
     for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
         if ((changes.slots & bit) == 0)
             continue;
-        Assign(ListingLine, TimeoutStart);
-        ListingLine.bytes[3] = static_cast<unsigned char>('0' + k);
+        Clear(ListingLine);
+        AppendWithDigit(ListingLine, TimeoutStart, k);
         AppendHexAddress(ListingLine, static_cast<std::int16_t>(TimeoutDigits + changes.value));
         ListingLine.bytes[sizeof TimeoutStart - 1] = static_cast<unsigned char>(' ');
         Append(ListingLine, WasStart);

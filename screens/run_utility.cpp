@@ -25,7 +25,7 @@ enum Colour {
 const char SurveyTitle[] = "BIOS Address of COM Port(s)";
 const char SurveyLineFound[] = " Address is ";
 const char SurveyLineEmpty[] = " NOT Found  000";
-const char FillQuestion[] = "Do you want to FILL the EMPTY COM";
+const char FillQuestion[] = "Do you want to FILL the EMPTY COM0";
 // Code page 437: FE is a black square, AE and AF are guillemets.
 const char FillPromptTitle[] = "\xFE PRESS: 'Y' or {Enter} for Yes, or 'N' for NO \xFE";
 const char KeyHint[] = "PRESS: A Key to continue or <Esc> to END";
@@ -37,6 +37,7 @@ const char* const SurveyLineStart = RedisplayOffer + sizeof RedisplayOffer - siz
 const char RedisplayQuestion[] = "Do you want to redisplay the COM Port Settings";
 const char FarewellTitle[] = "\xAE COM Program Ends \xAF";
 // AskYesNo's keys, yes first: Enter arrives as a carriage return.
+const char SlotNumber[] = " 0";
 const char YesNoKeys[] = "yY\rnN";
 
 // The farewell box's geometry follows this text's length: keep it 37 bytes.
@@ -82,8 +83,7 @@ void AssignSpaces(Text& text, std::uint16_t count)
 // " 1": the digit behind the place a sign would take.
 void AppendSlotNumber(Text& text, std::int16_t slot)
 {
-    Append(text, static_cast<unsigned char>(' '));
-    Append(text, static_cast<unsigned char>('0' + slot));
+    AppendWithDigit(text, SlotNumber, slot);
 }
 
 void StartPass(Pass& pass)
@@ -153,8 +153,8 @@ void ConfirmFill(std::int16_t slot)
 // Asks about one empty slot; true when the user accepts filling it.
 bool OfferFill(std::int16_t slot)
 {
-    Assign(PanelText, FillQuestion);
-    Append(PanelText, static_cast<unsigned char>('0' + slot));
+    Clear(PanelText);
+    AppendWithDigit(PanelText, FillQuestion, slot);
     SetColourPair(LightCyan | Cyan << 8);
     DrawBox(13, 0, PanelText, 5, 1, 0);
 
