@@ -43,8 +43,9 @@ const unsigned char CaseBit = 0x20;
 // none.
 const CommandSwitch* FindSwitch(const unsigned char* first, const unsigned char* end)
 {
-    for (std::uint16_t k = 0; k < CommandSwitchCount; ++k) {
-        const char* form = CommandSwitches[k].form;
+    const CommandSwitch* const last = CommandSwitches + CommandSwitchCount;
+    for (const CommandSwitch* entry = CommandSwitches; entry != last; ++entry) {
+        const char* form = entry->form;
         if (*form != '/')
             continue;
         const unsigned char* next = first;
@@ -54,7 +55,7 @@ const CommandSwitch* FindSwitch(const unsigned char* first, const unsigned char*
         } while (next < end && *form != 0 &&
                  (*form >= 'A' ? (*next | CaseBit) == (*form | CaseBit) : *next == *form));
         if (next == end && *form == 0)
-            return &CommandSwitches[k];
+            return entry;
     }
     return 0;
 }
