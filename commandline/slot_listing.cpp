@@ -32,6 +32,15 @@ UartReport Reports[SlotCount + 1];
 // take both from here rather than as arguments.
 PortAddress ListedAddress;
 
+// ListingLine anew: start with its digit 0 made digit.
+void StartListingLine(const char* start, std::int16_t digit)
+{
+    Clear(ListingLine);
+    AppendWithDigit(ListingLine, start, digit);
+}
+
+void WriteListingLine() { WriteStreamLine(StandardOutput, ListingLine); }
+
 // What answers at slot k's address, and the first other slot whose UART, at
 // another address, raises the same known line: two UARTs on one ISA
 // interrupt line cannot both be driven by interrupts at once. A slot naming
@@ -76,8 +85,7 @@ void WriteSlotListing(std::uint16_t writtenSlots, const SlotChanges& changes)
         Reports[k] = ProbeUart(static_cast<std::uint16_t>(ListedAddress[k]));
     std::uint16_t bit = 2;
     for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
-        Clear(ListingLine);
-        AppendWithDigit(ListingLine, SlotName, k);
+        StartListingLine(SlotName, k);
         if (ListedAddress[k] == 0) {
             Append(ListingLine, EmptySlot);
             if (changes.fill)
@@ -89,17 +97,16 @@ void WriteSlotListing(std::uint16_t writtenSlots, const SlotChanges& changes)
         }
         if (writtenSlots & bit)
             Append(ListingLine, WrittenMark);
-        WriteStreamLine(StandardOutput, ListingLine);
+        WriteListingLine();
     }
 }
 
 void WriteEquipmentLine(const EquipmentCount& count)
 {
-    Clear(ListingLine);
-    AppendWithDigit(ListingLine, EquipmentStart, count.now);
+    StartListingLine(EquipmentStart, count.now);
     if (count.was != count.now)
         AppendWithDigit(ListingLine, WasStart, count.was);
-    WriteStreamLine(StandardOutput, ListingLine);
+    WriteListingLine();
 }
 
 void WriteTimeoutLines(const TimeoutChanges& changes)
@@ -108,11 +115,10 @@ void WriteTimeoutLines(const TimeoutChanges& changes)
     for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
         if ((changes.slots & bit) == 0)
             continue;
-        Clear(ListingLine);
-        AppendWithDigit(ListingLine, TimeoutStart, k);
+        StartListingLine(TimeoutStart, k);
         AppendHexAddress(ListingLine, static_cast<std::int16_t>(TimeoutDigits + changes.value));
         ListingLine.bytes[sizeof TimeoutStart - 1] = static_cast<unsigned char>(' ');
         Append(ListingLine, WasStart);
-        WriteStreamLine(StandardOutput, ListingLine);
+        WriteListingLine();
     }
 }
