@@ -34,6 +34,7 @@ void WriteProblem(const CommandProblem& problem)
     StartErrorLine(OutputLine, problem.lead);
     if (problem.holder != 0)
         AppendHexAddress(OutputLine, problem.heldAddress);
+    // Without a holder the digit is 0, which leaves a reason's own 0 as it is.
     AppendWithDigit(OutputLine, problem.reason, problem.holder);
     Append(OutputLine, ArgumentStart);
     const unsigned char* const end = problem.argument + problem.length;
