@@ -1,5 +1,5 @@
-// Upper-case hex of a slot value, for the survey and the listing alike, and
-// the value of one hex digit.
+// Upper-case hex of a slot value, for the survey and the listing alike, a
+// number's digit in its text, and the value of one hex digit.
 #include "base/hex_text.h"
 
 void AppendHexAddress(Text& text, std::int16_t value)
@@ -13,6 +13,16 @@ void AppendHexAddress(Text& text, std::int16_t value)
             started = true;
         }
     }
+}
+
+void AppendWithDigit(Text& text, const char* literal, std::int16_t digit)
+{
+    std::uint16_t place = text.length;
+    Append(text, literal);
+    while (place < text.length && text.bytes[place] != '0')
+        ++place;
+    if (place < text.length)
+        text.bytes[place] = static_cast<unsigned char>('0' + digit);
 }
 
 std::int16_t HexDigitValue(unsigned char byte)

@@ -9,5 +9,9 @@
 
 void AppendHexAddress(Text& text, std::int16_t value);
 
+// Appends literal with its first digit 0 made digit (0 to 9): the one place
+// a listing's or a message's number goes ("COM0 ", " (was 0)").
+void AppendWithDigit(Text& text, const char* literal, std::int16_t digit);
+
 // 0 to 15 for a hex digit in either case, -1 for any other byte.
 std::int16_t HexDigitValue(unsigned char byte);

@@ -39,21 +39,25 @@ inline void Append(Text& text, unsigned char byte)
 // at once, as much of it as fits.
 NOT_INLINED inline void AppendBytes(Text& text, const void* source, std::uint16_t count)
 {
+    // The length set before the move, which then needs nothing of text but
+    // where it ends: that spares the 8086 build a frame.
+    unsigned char* const end = text.bytes + text.length;
     const std::uint16_t room = static_cast<std::uint16_t>(Text::Capacity - text.length);
     if (count > room)
         count = room;
-    CopyBytes(text.bytes + text.length, source, count);
     text.length = static_cast<std::uint16_t>(text.length + count);
+    CopyBytes(end, source, count);
 }
 
 // count copies of one byte: blanks, a border's fill.
 inline void AppendRun(Text& text, unsigned char byte, std::uint16_t count)
 {
+    unsigned char* const end = text.bytes + text.length;
     const std::uint16_t room = static_cast<std::uint16_t>(Text::Capacity - text.length);
     if (count > room)
         count = room;
-    FillBytes(text.bytes + text.length, byte, count);
     text.length = static_cast<std::uint16_t>(text.length + count);
+    FillBytes(end, byte, count);
 }
 
 inline void Append(Text& text, const Text& tail) { AppendBytes(text, tail.bytes, tail.length); }

@@ -43,8 +43,9 @@ const unsigned char CaseBit = 0x20;
 // none.
 const CommandSwitch* FindSwitch(const unsigned char* first, const unsigned char* end)
 {
-    for (std::uint16_t k = 0; k < CommandSwitchCount; ++k) {
-        const char* form = CommandSwitches[k].form;
+    const CommandSwitch* const last = CommandSwitches + CommandSwitchCount;
+    for (const CommandSwitch* entry = CommandSwitches; entry != last; ++entry) {
+        const char* form = entry->form;
         if (*form != '/')
             continue;
         const unsigned char* next = first;
@@ -54,7 +55,7 @@ const CommandSwitch* FindSwitch(const unsigned char* first, const unsigned char*
         } while (next < end && *form != 0 &&
                  (*form >= 'A' ? (*next | CaseBit) == (*form | CaseBit) : *next == *form));
         if (next == end && *form == 0)
-            return &CommandSwitches[k];
+            return entry;
     }
     return 0;
 }
@@ -65,26 +66,9 @@ const char* TakeSwitch(const unsigned char* first, const unsigned char* end, Com
     const CommandSwitch* found = FindSwitch(first, end);
     if (found == 0)
         return UnknownSwitch;
-    switch (found->action) {
-    case ListTable:
-        request.list = true;
-        break;
-    case ShowUsage:
-        request.help = true;
-        break;
-    case FillSlots:
-        request.changes.fill = true;
-        break;
-    case ProbeUarts:
-        request.changes.probe = true;
-        break;
-    case SetEquipmentCount:
-        request.equipment = true;
-        break;
-    case ListNothing:
+    request.switches = static_cast<std::uint16_t>(request.switches | 1 << found->action);
+    if (found->action == ListNothing)
         request.quietArgument = first;
-        break;
-    }
     return 0;
 }
 
@@ -202,14 +186,16 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
     }
     // /? has its text to show; /Q with nothing else would leave nothing:
     // /L and /P only list. The message shows the line as given.
-    if (request.quietArgument != 0 && !request.help && request.changes.givenSlots == 0 && !request.changes.fill &&
-        !request.equipment) {
-        const char* reason = request.list ? QuietWithList : request.changes.probe ? QuietWithProbe : QuietAlone;
+    request.changes.fill = (request.switches & 1 << FillSlots) != 0;
+    request.changes.probe = (request.switches & 1 << ProbeUarts) != 0;
+    const std::uint16_t actions = 1 << ShowUsage | 1 << FillSlots | 1 << SetEquipmentCount;
+    if (request.quietArgument != 0 && (request.switches & actions) == 0 && request.changes.givenSlots == 0) {
+        const char* reason = (request.switches & 1 << ListTable) != 0 ? QuietWithList : request.changes.probe ? QuietWithProbe : QuietAlone;
         SetProblem(problem, lineStart, static_cast<std::uint16_t>(lineEnd - lineStart), reason);
         problem.lead = QuietLead;
         return false;
     }
-    if (request.help)
+    if ((request.switches & 1 << ShowUsage) != 0)
         return true;
     PlanSlotChanges(request.changes);
     return !FindSharedAddress(request, problem);

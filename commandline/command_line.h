@@ -7,14 +7,17 @@
 
 #include <cstdint>
 
+#include "commandline/command_switches.h"
 #include "commandline/command_tail.h"
 #include "ports/slot_changes.h"
 
 struct CommandRequest {
-    SlotChanges changes;                  // COMn= and /F
-    bool help;                            // /?: the usage text and nothing else
-    bool equipment;                       // /E: the equipment word's count of ports
-    bool list;                            // /L, which asks only for the listing
+    SlotChanges changes;                  // COMn=, /F and /P
+    // Bit (1 << action) for each SwitchAction given: /? (the usage text and
+    // nothing else), /E (the equipment word's count of ports), /L (which
+    // asks only for the listing) and the rest. One bit set from the
+    // switch's table entry costs the 8086 build less than a field each.
+    std::uint16_t switches;
     const unsigned char* quietArgument;   // the last /Q (null for none): no listing
     // Each slot's COMn= as typed, for a message that names it.
     const unsigned char* slotArgument[SlotCount + 1];

@@ -34,9 +34,8 @@ void WriteProblem(const CommandProblem& problem)
     StartErrorLine(OutputLine, problem.lead);
     if (problem.holder != 0)
         AppendHexAddress(OutputLine, problem.heldAddress);
-    Append(OutputLine, problem.reason);
-    if (problem.holder != 0)
-        OutputLine.bytes[OutputLine.length - 1] = static_cast<unsigned char>('0' + problem.holder);
+    // Without a holder the digit is 0, which leaves a reason's own 0 as it is.
+    AppendWithDigit(OutputLine, problem.reason, problem.holder);
     Append(OutputLine, ArgumentStart);
     const unsigned char* const end = problem.argument + problem.length;
     for (const unsigned char* next = problem.argument; next < end && OutputLine.length < MaxMessageLength; ++next) {
@@ -62,8 +61,8 @@ std::uint8_t RunCommandLine(const CommandTail& tail)
         WriteProblem(problem);
         return RefusedStatus;
     }
-    OutputFailure = request.help ? CannotWriteUsage : CannotWriteListing;
-    if (request.help) {
+    OutputFailure = (request.switches & 1 << ShowUsage) != 0 ? CannotWriteUsage : CannotWriteListing;
+    if ((request.switches & 1 << ShowUsage) != 0) {
         WriteUsage(OutputLine);
         return 0;
     }
@@ -71,15 +70,16 @@ std::uint8_t RunCommandLine(const CommandTail& tail)
     const std::int16_t filled = ApplySlotChanges(request.changes, writtenSlots);
     // /E brings the BIOS's other records of its ports in line with the
     // table: the equipment word's count, and each listed port's timeout.
+    const std::uint16_t equipment = request.switches & 1 << SetEquipmentCount;
     EquipmentCount count;
     TimeoutChanges timeouts;
-    if (request.equipment) {
+    if (equipment != 0) {
         count = UpdateEquipmentCount();
         timeouts = GiveTimeouts();
     }
     if (request.quietArgument == 0) {
         WriteSlotListing(writtenSlots, request.changes);
-        if (request.equipment) {
+        if (equipment != 0) {
             WriteEquipmentLine(count);
             WriteTimeoutLines(timeouts);
         }

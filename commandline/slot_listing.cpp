@@ -28,20 +28,31 @@ Text ListingLine;
 // With a probe, what answers at each slot's address; an empty slot's
 // address, 0, is not probed and has no IRQ.
 UartReport Reports[SlotCount + 1];
+// The table as the listing reads it, beside the reports: the helpers below
+// take both from here rather than as arguments.
+PortAddress ListedAddress;
+
+// ListingLine anew: start with its digit 0 made digit.
+void StartListingLine(const char* start, std::int16_t digit)
+{
+    Clear(ListingLine);
+    AppendWithDigit(ListingLine, start, digit);
+}
+
+void WriteListingLine() { WriteStreamLine(StandardOutput, ListingLine); }
 
 // What answers at slot k's address, and the first other slot whose UART, at
 // another address, raises the same known line: two UARTs on one ISA
 // interrupt line cannot both be driven by interrupts at once. A slot naming
 // the same address is the same UART.
-void AppendProbeWords(Text& line, const PortAddress& portAddress, std::int16_t k)
+void AppendProbeWords(std::int16_t k)
 {
     const UartReport& report = Reports[k];
-    AppendUartReport(line, report);
-    const std::int16_t address = portAddress[k];
+    AppendUartReport(ListingLine, report);
+    const std::int16_t address = ListedAddress[k];
     for (std::int16_t j = 1; report.irq != 0 && j <= SlotCount; ++j)
-        if (Reports[j].irq == report.irq && portAddress[j] != address) {
-            Append(line, SharedWith);
-            line.bytes[line.length - 1] = static_cast<unsigned char>('0' + j);
+        if (Reports[j].irq == report.irq && ListedAddress[j] != address) {
+            AppendWithDigit(ListingLine, SharedWith, j);
             return;
         }
 }
@@ -49,20 +60,19 @@ void AppendProbeWords(Text& line, const PortAddress& portAddress, std::int16_t k
 // After a fill, a slot is only empty when another slot holds its standard
 // address or, with a probe, no UART answered there: the table read now is
 // the one the fill saw.
-void AppendReason(Text& line, const PortAddress& portAddress, std::int16_t k, bool probed)
+void AppendReason(std::int16_t k, bool probed)
 {
-    const std::int16_t holder = SlotHolding(portAddress, StandardValue(k));
+    const std::int16_t holder = SlotHolding(ListedAddress, StandardValue(k));
     if (holder == 0 && !probed)
         return;
-    Append(line, ReasonStart);
+    Append(ListingLine, ReasonStart);
     if (holder == 0)
-        Append(line, NoUartAt);
-    Append(line, StandardTexts[k]);
+        Append(ListingLine, NoUartAt);
+    Append(ListingLine, StandardTexts[k]);
     if (holder != 0) {
-        Append(line, HeldMiddle);
-        line.bytes[line.length - 2] = static_cast<unsigned char>('0' + holder);
+        AppendWithDigit(ListingLine, HeldMiddle, holder);
     } else {
-        Append(line, static_cast<unsigned char>(')'));
+        Append(ListingLine, static_cast<unsigned char>(')'));
     }
 }
 
@@ -70,38 +80,33 @@ void AppendReason(Text& line, const PortAddress& portAddress, std::int16_t k, bo
 
 void WriteSlotListing(std::uint16_t writtenSlots, const SlotChanges& changes)
 {
-    PortAddress portAddress;
-    ReadPortTable(portAddress);
+    ReadPortTable(ListedAddress);
     for (std::int16_t k = 1; changes.probe && k <= SlotCount; ++k)
-        Reports[k] = ProbeUart(static_cast<std::uint16_t>(portAddress[k]));
+        Reports[k] = ProbeUart(static_cast<std::uint16_t>(ListedAddress[k]));
     std::uint16_t bit = 2;
     for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
-        Assign(ListingLine, SlotName);
-        ListingLine.bytes[3] = static_cast<unsigned char>('0' + k);
-        if (portAddress[k] == 0) {
+        StartListingLine(SlotName, k);
+        if (ListedAddress[k] == 0) {
             Append(ListingLine, EmptySlot);
             if (changes.fill)
-                AppendReason(ListingLine, portAddress, k, changes.probe);
+                AppendReason(k, changes.probe);
         } else {
-            AppendHexAddress(ListingLine, portAddress[k]);
+            AppendHexAddress(ListingLine, ListedAddress[k]);
             if (changes.probe)
-                AppendProbeWords(ListingLine, portAddress, k);
+                AppendProbeWords(k);
         }
         if (writtenSlots & bit)
             Append(ListingLine, WrittenMark);
-        WriteStreamLine(StandardOutput, ListingLine);
+        WriteListingLine();
     }
 }
 
 void WriteEquipmentLine(const EquipmentCount& count)
 {
-    Assign(ListingLine, EquipmentStart);
-    ListingLine.bytes[ListingLine.length - 1] = static_cast<unsigned char>('0' + count.now);
-    if (count.was != count.now) {
-        Append(ListingLine, WasStart);
-        ListingLine.bytes[ListingLine.length - 2] = static_cast<unsigned char>('0' + count.was);
-    }
-    WriteStreamLine(StandardOutput, ListingLine);
+    StartListingLine(EquipmentStart, count.now);
+    if (count.was != count.now)
+        AppendWithDigit(ListingLine, WasStart, count.was);
+    WriteListingLine();
 }
 
 void WriteTimeoutLines(const TimeoutChanges& changes)
@@ -110,11 +115,10 @@ void WriteTimeoutLines(const TimeoutChanges& changes)
     for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
         if ((changes.slots & bit) == 0)
             continue;
-        Assign(ListingLine, TimeoutStart);
-        ListingLine.bytes[3] = static_cast<unsigned char>('0' + k);
+        StartListingLine(TimeoutStart, k);
         AppendHexAddress(ListingLine, static_cast<std::int16_t>(TimeoutDigits + changes.value));
         ListingLine.bytes[sizeof TimeoutStart - 1] = static_cast<unsigned char>(' ');
         Append(ListingLine, WasStart);
-        WriteStreamLine(StandardOutput, ListingLine);
+        WriteListingLine();
     }
 }

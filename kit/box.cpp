@@ -28,27 +28,33 @@ const std::int16_t ShadowBackground = 0;
 // a constructor call.
 Text BoxLine;
 Text ShadowCells;
+// The colour in force when the box was begun, which each shadow puts back:
+// kept here rather than passed to every ShadeCells call.
+std::int16_t BoxForeground;
+std::int16_t BoxBackground;
 
 // Places within a style's group of eight; each border's fill and far corner
 // follow its near corner.
 enum FramePart { TopLeft, TopFill, TopRight, LeftSide, RightSide, BottomLeft, BottomFill, BottomRight };
 
-void WriteBoxLine(std::int16_t row, std::int16_t column, const Text& line)
+// BoxLine at column, or centred for column 0.
+void WriteBoxLine(std::int16_t row, std::int16_t column)
 {
     if (column != 0) {
         MoveCursor(row, column);
-        WriteText(line);
+        WriteText(BoxLine);
     } else {
-        PrintCentred(row, line);
+        PrintCentred(row, BoxLine);
     }
 }
 
-void BuildBorder(Text& line, const unsigned char* group, FramePart left, std::int16_t width)
+// The top or bottom border, into BoxLine.
+void BuildBorder(const unsigned char* group, FramePart left, std::int16_t width)
 {
-    Clear(line);
-    Append(line, group[left]);
-    AppendRun(line, group[left + 1], static_cast<std::uint16_t>(width));
-    Append(line, group[left + 2]);
+    Clear(BoxLine);
+    Append(BoxLine, group[left]);
+    AppendRun(BoxLine, group[left + 1], static_cast<std::uint16_t>(width));
+    Append(BoxLine, group[left + 2]);
 }
 
 // Rewrites each cell's own character in the current colour, so only the
@@ -68,11 +74,11 @@ void RecolourCells(std::int16_t count)
     WriteText(ShadowCells);
 }
 
-void ShadeCells(std::int16_t count, std::int16_t f, std::int16_t g)
+void ShadeCells(std::int16_t count)
 {
     SetTextColour(ShadowForeground, ShadowBackground);
     RecolourCells(count);
-    SetTextColour(f, g);
+    SetTextColour(BoxForeground, BoxBackground);
 }
 
 } // namespace
@@ -90,14 +96,12 @@ void DrawBox(std::int16_t row, std::int16_t column, Text& text, std::int16_t sty
     const std::int16_t width = static_cast<std::int16_t>(text.length + 4);
     const unsigned char* group = &FrameChars[BoxStyle(style)];
 
-    BuildBorder(BoxLine, group, TopLeft, width);
-    WriteBoxLine(row, column, BoxLine);
+    BuildBorder(group, TopLeft, width);
+    WriteBoxLine(row, column);
 
     // The colour in force is recovered from the cell just written, since the
     // console offers no way to read the current attribute.
-    std::int16_t f = 0;
-    std::int16_t g = 0;
-    SplitAttribute(f, g, ReadCellAttribute(CursorRow(), static_cast<std::int16_t>(CursorColumn() - 1)));
+    SplitAttribute(BoxForeground, BoxBackground, ReadCellAttribute(CursorRow(), static_cast<std::int16_t>(CursorColumn() - 1)));
 
     Clear(BoxLine);
     Append(BoxLine, group[LeftSide]);
@@ -109,17 +113,17 @@ void DrawBox(std::int16_t row, std::int16_t column, Text& text, std::int16_t sty
     // An int, so that the largest extraLines cannot wrap the counter.
     int k = 1;
     for (; k <= extraLines + 1; ++k) {
-        WriteBoxLine(static_cast<std::int16_t>(row + k), column, BoxLine);
+        WriteBoxLine(static_cast<std::int16_t>(row + k), column);
         if (shadow != 0)
-            ShadeCells(2, f, g);
+            ShadeCells(2);
     }
 
-    BuildBorder(BoxLine, group, BottomLeft, width);
-    WriteBoxLine(static_cast<std::int16_t>(row + k), column, BoxLine);
+    BuildBorder(group, BottomLeft, width);
+    WriteBoxLine(static_cast<std::int16_t>(row + k), column);
     if (shadow != 0) {
-        ShadeCells(2, f, g);
+        ShadeCells(2);
         const std::int16_t left = column != 0 ? column : CentreColumn(BoxLine);
         MoveCursor(static_cast<std::int16_t>(row + k + 1), static_cast<std::int16_t>(left + 2));
-        ShadeCells(static_cast<std::int16_t>(width + 2), f, g);
+        ShadeCells(static_cast<std::int16_t>(width + 2));
     }
 }

@@ -209,7 +209,7 @@ int RunUnattended(const CommandTail& tail)
 {
     CommandRequest request;
     CommandProblem problem;
-    if (isatty(STDERR_FILENO) && ParseCommandLine(tail, request, problem) && !request.help &&
+    if (isatty(STDERR_FILENO) && ParseCommandLine(tail, request, problem) && (request.switches & 1 << ShowUsage) == 0 &&
         request.quietArgument == 0)
         std::fputs(PretendNotice, stderr);
     const HostTable before = TableNow();

@@ -6,9 +6,9 @@
 
 namespace {
 
-bool Fills(const SlotChanges& changes, const PortAddress& portAddress, std::int16_t k)
+bool Fills(const SlotChanges& changes, std::int16_t k)
 {
-    if (!changes.fill || portAddress[k] != 0 || SlotHolding(portAddress, StandardValue(k)) != 0)
+    if (!changes.fill || changes.address[k] != 0 || SlotHolding(changes.address, StandardValue(k)) != 0)
         return false;
     return !changes.probe || ProbeUart(static_cast<std::uint16_t>(StandardValue(k))).kind >= Uart8250;
 }
@@ -29,17 +29,16 @@ std::int16_t ApplySlotChanges(const SlotChanges& changes, std::uint16_t& written
 {
     // The fills need not be added to the plan: each writes a different
     // standard address.
-    const PortAddress& portAddress = changes.address;
     std::int16_t filled = 0;
     writtenSlots = 0;
     std::uint16_t bit = 2;
     for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
         // A slot emptied and then filled is written once, with its fill.
-        if (Fills(changes, portAddress, k)) {
+        if (Fills(changes, k)) {
             FillSlot(k);
             ++filled;
         } else if (changes.givenSlots & bit) {
-            PokeWord(static_cast<std::int16_t>(2 * (k - 1)), portAddress[k]);
+            PokeWord(static_cast<std::int16_t>(2 * (k - 1)), changes.address[k]);
         } else {
             continue;
         }

@@ -33,6 +33,8 @@ const std::uint16_t LowestPort = 0x100;
 // The base address being probed, and what is found there.
 std::uint16_t Base;
 UartReport Found;
+// Modem control as found, which the IRQ test sets OUT2 in and puts back.
+std::uint8_t ModemControlFound;
 
 const char* const KindWords[] = {" no UART", " not probed", " 8250", " 16450", " 16550", " 16550A", " in use"};
 const char IrqWord[] = " IRQ ";
@@ -78,8 +80,9 @@ std::uint8_t LinesWithInterrupt()
     return lines;
 }
 
-void FindIrq(std::uint8_t modemControl)
+void FindIrq()
 {
+    const std::uint8_t modemControl = ModemControlFound;
     // The first look takes whatever was pending before (on a line that was
     // open, its driver does), the second is the noise of other devices.
     IrqsDelivered();
@@ -98,7 +101,7 @@ void FindIrq(std::uint8_t modemControl)
 // Line control goes without the divisor latch first, so that offset 1 is
 // the interrupt enable; a UART in use has it so already, and gets nothing
 // but the same byte again.
-void ProbeRegisters(std::uint8_t lineControl, std::uint8_t modemControl)
+void ProbeRegisters(std::uint8_t lineControl)
 {
     if (lineControl == Floating)
         return;
@@ -106,7 +109,7 @@ void ProbeRegisters(std::uint8_t lineControl, std::uint8_t modemControl)
     const std::uint8_t enable = In(InterruptEnable);
     // A resident program that drives the UART by interrupts is left exactly
     // as it is.
-    if (enable != 0 && enable <= EnableBits && (modemControl & Out2) != 0) {
+    if (enable != 0 && enable <= EnableBits && (ModemControlFound & Out2) != 0) {
         Found.kind = UartInUse;
     } else {
         Out(InterruptEnable, 0);
@@ -115,7 +118,7 @@ void ProbeRegisters(std::uint8_t lineControl, std::uint8_t modemControl)
         if (readBack == 0 && (id & IdCheckBits) == NothingPending) {
             const bool scratch = HasScratch();
             Found.kind = UartType(scratch, scratch ? FifoAnswer(id) : static_cast<std::uint8_t>(0));
-            FindIrq(modemControl);
+            FindIrq();
         }
         Out(InterruptEnable, enable);
     }
@@ -154,7 +157,8 @@ const UartReport& ProbeUart(std::uint16_t base)
     if (IsProbedAddress(base)) {
         Found.kind = NoUart;
         DisableInterrupts();
-        ProbeRegisters(In(LineControl), In(ModemControl));
+        ModemControlFound = In(ModemControl);
+        ProbeRegisters(In(LineControl));
         EnableInterrupts();
     }
     return Found;

@@ -25,7 +25,7 @@ enum Colour {
 const char SurveyTitle[] = "BIOS Address of COM Port(s)";
 const char SurveyLineFound[] = " Address is ";
 const char SurveyLineEmpty[] = " NOT Found  000";
-const char FillQuestion[] = "Do you want to FILL the EMPTY COM";
+const char FillQuestion[] = "Do you want to FILL the EMPTY COM0";
 // Code page 437: FE is a black square, AE and AF are guillemets.
 const char FillPromptTitle[] = "\xFE PRESS: 'Y' or {Enter} for Yes, or 'N' for NO \xFE";
 const char KeyHint[] = "PRESS: A Key to continue or <Esc> to END";
@@ -37,6 +37,7 @@ const char* const SurveyLineStart = RedisplayOffer + sizeof RedisplayOffer - siz
 const char RedisplayQuestion[] = "Do you want to redisplay the COM Port Settings";
 const char FarewellTitle[] = "\xAE COM Program Ends \xAF";
 // AskYesNo's keys, yes first: Enter arrives as a carriage return.
+const char SlotNumber[] = " 0";
 const char YesNoKeys[] = "yY\rnN";
 
 // The farewell box's geometry follows this text's length: keep it 37 bytes.
@@ -73,17 +74,23 @@ bool AskYesNo()
     return answer > 0 && answer < 4;
 }
 
+// A centred box with a shadow, as every panel but two is: one call with
+// four arguments costs the 8086 build less than DrawBox's six at each.
+void DrawShadowedPanel(std::int16_t row, Text& text, std::int16_t style, std::int16_t extraLines)
+{
+    DrawBox(row, 0, text, style, 1, extraLines);
+}
+
 void AssignSpaces(Text& text, std::uint16_t count)
 {
     Clear(text);
     AppendRun(text, ' ', count);
 }
 
-// " 1": the digit behind the place a sign would take.
-void AppendSlotNumber(Text& text, std::int16_t slot)
+// " 1": the digit behind the place a sign would take, on LineText.
+void AppendSlotNumber(std::int16_t slot)
 {
-    Append(text, static_cast<unsigned char>(' '));
-    Append(text, static_cast<unsigned char>('0' + slot));
+    AppendWithDigit(LineText, SlotNumber, slot);
 }
 
 void StartPass(Pass& pass)
@@ -101,7 +108,7 @@ void ShowSurvey(Pass& pass)
 {
     AssignSpaces(PanelText, 30);
     SetColourPair(BrightWhite | Red << 8);
-    DrawBox(3, 0, PanelText, 2, 1, 5);
+    DrawShadowedPanel(3, PanelText, 2, 5);
 
     Assign(TitleText, SurveyTitle);
     PadToWidth(30, TitleText);
@@ -110,7 +117,7 @@ void ShowSurvey(Pass& pass)
 
     for (std::int16_t i = 1; i <= SlotCount; ++i) {
         Assign(LineText, SurveyLineStart);
-        AppendSlotNumber(LineText, i);
+        AppendSlotNumber(i);
         if (pass.portAddress[i] != 0) {
             SetColourPair(Yellow | Red << 8);
             Append(LineText, SurveyLineFound);
@@ -137,7 +144,7 @@ void ConfirmFill(std::int16_t slot)
 {
     Assign(HintText, KeyHint);
     Assign(LineText, ConfirmStart);
-    AppendSlotNumber(LineText, slot);
+    AppendSlotNumber(slot);
     Append(LineText, ConfirmEnd);
     AssignSpaces(BlankText, HintText.length);
 
@@ -153,10 +160,10 @@ void ConfirmFill(std::int16_t slot)
 // Asks about one empty slot; true when the user accepts filling it.
 bool OfferFill(std::int16_t slot)
 {
-    Assign(PanelText, FillQuestion);
-    Append(PanelText, static_cast<unsigned char>('0' + slot));
+    Clear(PanelText);
+    AppendWithDigit(PanelText, FillQuestion, slot);
     SetColourPair(LightCyan | Cyan << 8);
-    DrawBox(13, 0, PanelText, 5, 1, 0);
+    DrawShadowedPanel(13, PanelText, 5, 0);
 
     Assign(TitleText, FillPromptTitle);
     PadToWidth(26, TitleText);
@@ -164,7 +171,7 @@ bool OfferFill(std::int16_t slot)
     PrintCentred(12, TitleText);
 
     Clear(BlankText);
-    DrawBox(17, 0, BlankText, 1, 1, 0);
+    DrawShadowedPanel(17, BlankText, 1, 0);
 
     if (AskYesNo()) {
         WriteAnswer('Y');
@@ -185,7 +192,7 @@ bool OfferRedisplay()
     const Text& third = TitleText;
     AssignSpaces(BlankText, third.length);
     SetColourPair(BrightWhite | Red << 8);
-    DrawBox(8, 0, BlankText, 5, 1, 2);
+    DrawShadowedPanel(8, BlankText, 5, 2);
 
     SetColourPair(Yellow | Red << 8);
     PrintCentred(9, PanelText);
@@ -205,7 +212,7 @@ NO_RETURN void SayFarewell()
     Assign(PanelText, CreditLine);
     PadToWidth(44, PanelText);
     PrintCentred(16, PanelText);
-    DrawBox(15, 0, PanelText, 1, 1, 0);
+    DrawShadowedPanel(15, PanelText, 1, 0);
 
     WaitForKey();
     SetColourPair(Grey | Black << 8);

@@ -36,7 +36,7 @@ bool ListsAfterWriting(const char* form)
     tail.length = static_cast<std::uint16_t>(std::strlen(line));
     CommandRequest request;
     CommandProblem problem;
-    return ParseCommandLine(tail, request, problem) && !request.help;
+    return ParseCommandLine(tail, request, problem) && (request.switches & 1 << ShowUsage) == 0;
 }
 
 } // namespace
