@@ -115,35 +115,43 @@ inline const unsigned char* WriteCellRuns(const unsigned char* next, const unsig
     return next;
 }
 
-// The cells of one row of the copy (80 words) that differ from word, from
-// the first to the last: the first's column in the high byte and their
-// count in the low byte, or 0 when every cell equals word.
-inline std::uint16_t DifferingSpan(const std::uint16_t* cells, std::uint16_t word)
+// The blanks a clear owes the copy's first rows (the low byte of rows,
+// at least one) from cells on: each cell of them gets the blank's
+// attribute with a character 0, which WriteOwedBlanks then writes as a
+// blank wherever nothing else has been written meanwhile; but in the first
+// rows the copy knows (the high byte, no more than the rows), only from
+// each row's first cell that is not blank already to its last, and nothing
+// in a row that is blank throughout.
+inline void OweBlanks(std::uint16_t* cells, std::uint16_t rows, std::uint16_t blank)
 {
-    std::uint16_t span;
     asm volatile(
-        "movw %%di, %%bx\n\t"
+        "1:\tmovw %%si, %%di\n\t"
         "movw $80, %%cx\n\t"
-        "repe scasw\n\t"
-        "movw $0, %%dx\n\t"
-        "je 1f\n\t"
-        // Stopped past the first that differs: CX is 79 less its column.
-        "movb $79, %%dh\n\t"
-        "subb %%cl, %%dh\n\t"
-        // From the last back: CX stops at the last's column.
-        "leaw 158(%%bx), %%di\n\t"
-        "movb $80, %%cl\n\t"
+        "orb %%dh, %%dh\n\t"
+        "jz 2f\n\t"
+        "decb %%dh\n\t"
+        // From the row's last cell back: CX stops at the last that is not
+        // blank, then forward from the first, as far as that one.
+        "addw $158, %%di\n\t"
         "std\n\t"
         "repe scasw\n\t"
         "cld\n\t"
-        "movb %%cl, %%dl\n\t"
-        "subb %%dh, %%dl\n\t"
-        "incb %%dl\n"
-        "1:"
-        : "=d"(span), "+D"(cells)
-        : "a"(word)
-        : "bx", "cx", "memory", "cc");
-    return span;
+        "je 3f\n\t"
+        "incw %%cx\n\t"
+        "movw %%si, %%di\n\t"
+        "repe scasw\n\t"
+        "decw %%di\n\t"
+        "decw %%di\n\t"
+        "incw %%cx\n"
+        "2:\txorb %%al, %%al\n\t"
+        "rep stosw\n\t"
+        "movb $0x20, %%al\n"
+        "3:\taddw $160, %%si\n\t"
+        "decb %%dl\n\t"
+        "jnz 1b"
+        : "+S"(cells), "+d"(rows), "+a"(blank)
+        :
+        : "cx", "di", "memory", "cc");
 }
 
 // The blanks owed to the copy's cells from cells on (count words, from the

@@ -75,15 +75,25 @@ const unsigned char* WriteCellRuns(const unsigned char* next, const unsigned cha
 "done:" \
     __parm [__si] [__di] __value [__si] __modify [__ax __bx __cx __dx __di __es]
 
-// DifferingSpan of cell_runs_gcc.h: BX keeps the row's start.
-std::uint16_t DifferingSpan(const std::uint16_t* cells, std::uint16_t word);
-#pragma aux DifferingSpan = \
-    "push ds" "pop es" "mov bx,di" "mov cx,80" "repe scasw" "mov dx,0" "je same" \
-    "mov dh,79" "sub dh,cl" \
-    "lea di,158[bx]" "mov cl,80" "std" "repe scasw" "cld" \
-    "mov dl,cl" "sub dl,dh" "inc dl" \
-"same:" \
-    __parm [__di] [__ax] __value [__dx] __modify [__bx __cx __di __es]
+// OweBlanks of cell_runs_gcc.h.
+void OweBlanks(std::uint16_t* cells, std::uint16_t rows, std::uint16_t blank);
+#pragma aux OweBlanks = \
+    "push ds" "pop es" \
+"row:" \
+    "mov di,si" "mov cx,80" \
+    "or dh,dh" "jz owe" \
+    "dec dh" \
+    "add di,158" "std" "repe scasw" "cld" \
+    "je next" \
+    "inc cx" \
+    "mov di,si" "repe scasw" \
+    "dec di" "dec di" "inc cx" \
+"owe:" \
+    "xor al,al" "rep stosw" "mov al,20h" \
+"next:" \
+    "add si,160" \
+    "dec dl" "jnz row" \
+    __parm [__si] [__dx] [__ax] __modify [__ax __cx __dx __si __di __es]
 
 // WriteOwedBlanks of cell_runs_gcc.h.
 void WriteOwedBlanks(std::uint16_t* cells, std::uint16_t count, std::uint16_t owed, std::uint16_t pageAndAttribute);

@@ -300,11 +300,7 @@ void ClearScreen()
         // only from the first cell that is not blank already to the last.
         // The rows below the copy go out whole.
         const std::uint8_t knownRows = static_cast<std::uint8_t>(KeptBelow >> 8);
-        std::uint16_t* cells = KeptCells;
-        for (std::uint8_t row = 0; row != rows; ++row, cells += ScreenColumns) {
-            const std::uint16_t span = row < knownRows ? DifferingSpan(cells, blank) : ScreenColumns;
-            FillWords(cells + (span >> 8), static_cast<std::uint16_t>(blank & 0xFF00), span & 0xFF);
-        }
+        OweBlanks(KeptCells, static_cast<std::uint16_t>((knownRows < rows ? knownRows : rows) << 8 | rows), blank);
         if (lastRow >= CopyRows) {
             Cursor = CopyRows << 8;
             WriteCells(Blank, static_cast<std::uint16_t>((lastRow + 1 - CopyRows) * ScreenColumns));
