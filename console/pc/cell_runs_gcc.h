@@ -191,8 +191,10 @@ inline void WriteOwedBlanks(std::uint16_t* cells, std::uint16_t count, std::uint
         "movb $0x20, %%al\n\t"
         "movb $9, %%ah\n\t"
         "int $0x10\n\t"
+        // INT 10h need not keep AL.
         "movw %%si, %%di\n\t"
         "movb %%bl, %%ah\n\t"
+        "movb $0x20, %%al\n\t"
         "rep stosw\n\t"
         "xorb %%al, %%al\n\t"
         "popw %%di\n\t"

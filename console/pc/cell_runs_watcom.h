@@ -111,7 +111,7 @@ void WriteOwedBlanks(std::uint16_t* cells, std::uint16_t count, std::uint16_t ow
     "mov dh,al" "mov dl,ah" "mov BiosCursor,dx" \
     "mov ah,2" "int 10h" \
     "mov al,20h" "mov ah,9" "int 10h" \
-    "mov di,si" "mov ah,bl" "rep stosw" \
+    "mov di,si" "mov ah,bl" "mov al,20h" "rep stosw" \
     "xor al,al" \
     "pop di" "pop cx" \
     "jcxz done" "jmp next" \

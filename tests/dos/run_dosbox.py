@@ -1566,7 +1566,7 @@ CONCHECK_STATUSES = {1: "SCRIPT.TXT could not be read whole", 2: "a line of SCRI
                      255: "StartConsole refused the console"}
 # What a case's line may set up before the script: the job's page and mode
 # items, and the DOSBox machine.
-EDGE_ITEMS = {"machine", "page", "mode", "calls"}
+EDGE_ITEMS = {"machine", "page", "mode", "calls", "cells"}
 
 
 class EdgeCase:
@@ -1655,18 +1655,21 @@ def edge_shape_problems(case, dump):
 
 def edge_call_count_problems(case, dump):
     """calls=FN:N,...: the INT 10h calls of each function (AH, in hex) the
-    whole run made, worked out by hand from the console's rules."""
-    if "calls" not in case.items:
-        return []
+    whole run made, and cells=N: the cells its AH=09h calls wrote (their
+    CX added up), each worked out by hand from the console's rules."""
     counts = {}
-    for ax, _, _, _ in dump["video_calls"]["log"]:
+    cells = 0
+    for ax, _, cx, _ in dump["video_calls"]["log"]:
         counts[ax >> 8] = counts.get(ax >> 8, 0) + 1
+        cells += cx if ax >> 8 == 0x09 else 0
     problems = []
-    for pair in case.items["calls"].split(","):
+    for pair in case.items.get("calls", "").split(",") if "calls" in case.items else []:
         function, count = pair.split(":")
         made = counts.get(int(function, 16), 0)
         if made != int(count):
             problems.append(f"{made} INT 10h calls of AH={function.upper()}h, not {count}")
+    if "cells" in case.items and cells != int(case.items["cells"]):
+        problems.append(f"AH=09h wrote {cells} cells, not {case.items['cells']}")
     return problems
 
 
