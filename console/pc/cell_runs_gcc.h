@@ -40,10 +40,13 @@ inline const unsigned char* WriteCellRuns(const unsigned char* next, const unsig
         "movw %%di, %%ax\n"
         "1:\tmovw %%ax, %%bp\n\t"
         // CopyBias: the cursor's word in the copy, less twice SI.
+        // (The row times 80, in shifts.)
         "movb %%dh, %%bl\n\t"
         "xorb %%bh, %%bh\n\t"
-        "shlw $1, %%bx\n\t"
-        "movw RowStarts(%%bx), %%bx\n\t"
+        "movw %%bx, %%cx\n\t"
+        "shlw $2, %%bx\n\t"
+        "addw %%cx, %%bx\n\t"
+        "shlw $4, %%bx\n\t"
         "addb %%dl, %%bl\n\t"
         "adcb $0, %%bh\n\t"
         "shlw $1, %%bx\n\t"

@@ -19,7 +19,6 @@ extern std::uint16_t BiosCursor;
 extern std::uint16_t KeptBelow;
 extern std::uint16_t CopyBias;
 extern std::uint16_t KeptCells[];
-extern const std::uint16_t RowStarts[];
 }
 
 // The 8086's conditional jumps reach 127 bytes: the way out lies before
@@ -33,7 +32,7 @@ const unsigned char* WriteCellRuns(const unsigned char* next, const unsigned cha
     "add ax,si" "cmp ax,di" "jb limited" "mov ax,di" \
 "limited:" \
     "mov bp,ax" \
-    "mov bl,dh" "xor bh,bh" "shl bx,1" "mov bx,RowStarts[bx]" \
+    "mov bl,dh" "xor bh,bh" "mov cx,bx" "shl bx,1" "shl bx,1" "add bx,cx" "mov cl,4" "shl bx,cl" \
     "add bl,dl" "adc bh,0" "shl bx,1" "add bx,offset KeptCells" "sub bx,si" "sub bx,si" \
     "mov CopyBias,bx" \
     "mov bh,Page" "mov bl,CurrentAttribute" \

@@ -99,12 +99,6 @@ extern std::uint16_t KeptCells[CopyRows * ScreenColumns];
 #else
 __attribute__((section(".unzeroed"))) std::uint16_t KeptCells[CopyRows * ScreenColumns];
 #endif
-// Where each row starts in the copy: an 8088 multiplies by 80 in over a
-// hundred clocks, and shifts by one bit at a time.
-extern const std::uint16_t RowStarts[CopyRows] = {
-    0, 80, 160, 240, 320, 400, 480, 560, 640, 720, 800, 880, 960,
-    1040, 1120, 1200, 1280, 1360, 1440, 1520, 1600, 1680, 1760, 1840, 1920,
-};
 }
 
 namespace {
@@ -125,9 +119,16 @@ void PlaceBiosCursor(std::uint16_t position)
 // After the teletype: it may have wrapped or scrolled.
 void AskBiosCursor() { Cursor = BiosCursor = VideoReadCursorPosition(Page); }
 
+// The copy's first cell of a row (from 0): the row times 80 in shifts,
+// since an 8088 multiplies in over a hundred clocks.
+std::uint16_t RowStart(std::uint16_t row)
+{
+    return static_cast<std::uint16_t>(((row << 2) + row) << 4);
+}
+
 std::uint16_t* KeptCell(std::uint16_t position)
 {
-    return &KeptCells[RowStarts[position >> 8] + (position & 0xFF)];
+    return &KeptCells[RowStart(position >> 8) + (position & 0xFF)];
 }
 
 // The cell's character in the low byte, its attribute in the high byte; the
@@ -138,7 +139,8 @@ std::uint16_t ReadCell(std::int16_t row, std::int16_t column)
     // screen, and wpp expands nothing.
     const std::uint16_t position = static_cast<std::uint16_t>((row - 1) << 8 | (column - 1));
     if (position < KeptBelow) {
-        const std::uint16_t cell = KeptCells[RowStarts[row - 1] + column - 1];
+        const std::uint16_t above = static_cast<std::uint16_t>(row - 1);
+        const std::uint16_t cell = KeptCells[(((above << 2) + above) << 4) + column - 1];
         return (cell & 0xFF) != 0 || PendingBlank == 0 ? cell : PendingBlank;
     }
     PlaceBiosCursor(position);
@@ -235,7 +237,7 @@ const char* StartConsole()
 void WritePendingBlanks()
 {
     if (PendingBlank != 0) {
-        WriteOwedBlanks(KeptCells, static_cast<std::uint16_t>(RowStarts[(KeptBelow >> 8) - 1] + ScreenColumns),
+        WriteOwedBlanks(KeptCells, static_cast<std::uint16_t>(RowStart(KeptBelow >> 8)),
                         static_cast<std::uint16_t>(PendingBlank & 0xFF00),
                         static_cast<std::uint16_t>(Page << 8 | PendingBlank >> 8));
         PendingBlank = 0;
@@ -291,7 +293,7 @@ void ClearScreen()
     // StartConsole saw to it that the mode has 80 columns.
     if (Mode == MonochromeMode) {
         VideoClearWindow(CurrentAttribute, static_cast<std::uint16_t>(lastRow << 8 | LastColumnIndex));
-        FillWords(KeptCells, blank, static_cast<std::uint16_t>(RowStarts[rows - 1] + ScreenColumns));
+        FillWords(KeptCells, blank, RowStart(rows));
     } else {
         // A CGA's BIOS takes a sixteenth of a millisecond a cell, waiting
         // for the retrace: the cells of the copy's rows are owed their
