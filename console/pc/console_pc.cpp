@@ -335,8 +335,10 @@ void PollKey(Text& key)
     // The cursor the user would see, were it shown, is the program's.
     WritePendingBlanks();
     PlaceBiosCursor(Cursor);
-    Clear(key);
     const std::uint16_t answer = DosDirectConsoleInput();
+    // One byte, or two for an extended key (0, then its scan code), or
+    // none; written in place, as a text's first bytes.
+    key.length = 0;
     // DOS reports Ctrl-Break, and Ctrl-C where it checks for it, through
     // INT 23h rather than as a key; either way the user asks to stop.
     if (DosBreakSeen) {
@@ -345,11 +347,15 @@ void PollKey(Text& key)
         KeptBelow = 0;
         BiosCursor = UnknownPosition;
         DosBreakSeen = 0;
-        Append(key, CtrlC);
+        key.bytes[0] = CtrlC;
+        key.length = 1;
     } else if ((answer & NoKeyFlag) == 0) {
-        Append(key, static_cast<unsigned char>(answer));
-        if ((answer & 0xFF) == 0)
-            Append(key, static_cast<unsigned char>(DosDirectConsoleInput()));
+        key.bytes[0] = static_cast<unsigned char>(answer);
+        key.length = 1;
+        if ((answer & 0xFF) == 0) {
+            key.bytes[1] = static_cast<unsigned char>(DosDirectConsoleInput());
+            key.length = 2;
+        }
     }
 }
 
@@ -360,7 +366,7 @@ void PollKey(Text& key)
 void EndProgram()
 {
     WritePendingBlanks();
-    PlaceBiosCursor(PositionOf(RowsWithoutEga, 1));
+    PlaceBiosCursor((RowsWithoutEga - 1) << 8);
     VideoSetCursorShape(FoundCursorShape);
     DosEndProcess(0);
 }
