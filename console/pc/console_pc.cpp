@@ -166,36 +166,25 @@ void Teletype(std::uint8_t byte)
     WritePendingBlanks();
     PlaceBiosCursor(Cursor);
     VideoTeletype(byte, Page);
-    std::uint8_t row = static_cast<std::uint8_t>(Cursor >> 8);
-    std::uint8_t column = static_cast<std::uint8_t>(Cursor);
-    switch (byte) {
-    case Bell:
-        return;
-    case Backspace:
-        if (column != 0)
-            --column;
-        break;
-    case LineFeed:
-        ++row;
-        break;
-    case CarriageReturn:
-        column = 0;
-        break;
-    case Tab:
+    std::uint16_t cursor = Cursor;
+    if (byte == LineFeed) {
+        cursor = static_cast<std::uint16_t>(cursor + 0x100);
+    } else if (byte == CarriageReturn) {
+        cursor &= 0xFF00;
+    } else if (byte == Backspace) {
+        if ((cursor & 0xFF) != 0)
+            --cursor;
+    } else if (byte == Tab) {
         KeptBelow = 0;
-        break;
-    default:
-        // The teletype keeps the cell's attribute.
-        if (Cursor < KeptBelow) {
-            std::uint16_t* cell = KeptCell(Cursor);
-            *cell = static_cast<std::uint16_t>((*cell & 0xFF00) | byte);
-        }
-        if (++column == ScreenColumns) {
-            column = 0;
-            ++row;
-        }
+    } else if (byte != Bell) {
+        // The teletype keeps the cell's attribute: only the character, the
+        // low byte of the copy's word, changes.
+        if (cursor < KeptBelow)
+            *reinterpret_cast<unsigned char*>(KeptCell(cursor)) = byte;
+        if ((++cursor & 0xFF) == ScreenColumns)
+            cursor = static_cast<std::uint16_t>(cursor + 0x100 - ScreenColumns);
     }
-    Cursor = BiosCursor = static_cast<std::uint16_t>(row << 8 | column);
+    Cursor = BiosCursor = cursor;
 }
 
 // After the teletype: where it really went. Anywhere else than foreseen, it
