@@ -49,11 +49,22 @@ const CommandSwitch* FindSwitch(const unsigned char* first, const unsigned char*
         if (*form != '/')
             continue;
         const unsigned char* next = first;
-        do {
+        // Branches only: a bool for the byte's match would cost the 8086
+        // build a 0 or 1 and a test of it at each byte.
+        for (;;) {
             ++next;
             ++form;
-        } while (next < end && *form != 0 &&
-                 (*form >= 'A' ? (*next | CaseBit) == (*form | CaseBit) : *next == *form));
+            if (next == end || *form == 0)
+                break;
+            unsigned char typed = *next;
+            unsigned char wanted = static_cast<unsigned char>(*form);
+            if (wanted >= 'A') {
+                typed |= CaseBit;
+                wanted |= CaseBit;
+            }
+            if (typed != wanted)
+                break;
+        }
         if (next == end && *form == 0)
             return entry;
     }
