@@ -68,7 +68,7 @@ void AppendReason(std::int16_t k, bool probed)
     Append(ListingLine, ReasonStart);
     if (holder == 0)
         Append(ListingLine, NoUartAt);
-    Append(ListingLine, StandardTexts[k]);
+    AppendHexAddress(ListingLine, StandardValue(k));
     if (holder != 0) {
         AppendWithDigit(ListingLine, HeldMiddle, holder);
     } else {
