@@ -133,28 +133,40 @@ void SetProblem(CommandProblem& problem, const unsigned char* argument, std::uin
     problem.holder = 0;
 }
 
+// The first slot that will hold slot k's address after the line, as the
+// BIOS's or as typed before slot k's: 0 for none. Slot k itself, typed
+// where it was, passes by. A slot not given has no argument (null).
+std::int16_t EarlierHolder(const CommandRequest& request, std::int16_t k)
+{
+    const std::int16_t address = request.changes.address[k];
+    const unsigned char* const typed = request.slotArgument[k];
+    for (std::int16_t j = 1; j <= SlotCount; ++j) {
+        const unsigned char* const other = request.slotArgument[j];
+        if (request.changes.address[j] == address && (other == 0 || other < typed))
+            return j;
+    }
+    return 0;
+}
+
 // With the table read: a COMn= address that another slot would hold as
 // well after the line, since two COM numbers would then name one UART. Of
 // two COMn= that give one address, the later one as typed is refused. Two
 // slots that named one address before, and that the line leaves, are the
-// BIOS's and no reason to refuse it.
+// BIOS's and no reason to refuse it. The search is a routine of its own:
+// in one, its values would not all fit in the 8086's registers.
 bool FindSharedAddress(const CommandRequest& request, CommandProblem& problem)
 {
-    const SlotChanges& changes = request.changes;
     for (std::int16_t k = 1; k <= SlotCount; ++k) {
-        const std::int16_t address = changes.address[k];
-        if ((changes.givenSlots >> k & 1) == 0 || address == 0)
+        const std::int16_t address = request.changes.address[k];
+        if (request.slotArgument[k] == 0 || address == 0)
             continue;
-        // Slot k itself, given and typed where it was, passes by.
-        const unsigned char* const typed = request.slotArgument[k];
-        for (std::int16_t j = 1; j <= SlotCount; ++j)
-            if (changes.address[j] == address &&
-                ((changes.givenSlots >> j & 1) == 0 || request.slotArgument[j] < typed)) {
-                SetProblem(problem, typed, request.slotArgumentLength[k], HeldBy);
-                problem.holder = j;
-                problem.heldAddress = address;
-                return true;
-            }
+        const std::int16_t holder = EarlierHolder(request, k);
+        if (holder != 0) {
+            SetProblem(problem, request.slotArgument[k], request.slotArgumentLength[k], HeldBy);
+            problem.holder = holder;
+            problem.heldAddress = address;
+            return true;
+        }
     }
     return false;
 }
