@@ -193,12 +193,12 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
         if (lineStart == 0)
             lineStart = first;
         // Leads alone go on through a /, so that "//L" or "-/L" is named
-        // whole, as typed, rather than as a lone "/".
-        bool leadsOnly = true;
-        do {
-            leadsOnly = leadsOnly && (*next == '/' || *next == '-');
+        // whole, as typed, rather than as a lone "/": first the leads, then
+        // the rest up to a / or a blank. No lead is a blank.
+        while (next < end && (*next == '/' || *next == '-'))
             ++next;
-        } while (next < end && !IsSeparator(*next) && (*next != '/' || leadsOnly));
+        while (next < end && !IsSeparator(*next) && *next != '/')
+            ++next;
         lineEnd = next;
         const char* const reason = *first == '/' || *first == '-' ? TakeSwitch(first, next, request)
                                                                   : TakeSlot(first, next, request);
