@@ -10,14 +10,18 @@ namespace {
 
 const std::int16_t StandardValues[SlotCount + 1] = {0, 0x3F8, 0x2F8, 0x3E8, 0x2E8};
 
+std::int16_t ReadSlot(std::int16_t slot)
+{
+    // Two byte reads, never one word read: the BIOS may be mid-update.
+    const std::uint16_t low = ReadTableByte(static_cast<std::uint16_t>(2 * slot - 2));
+    const std::uint16_t high = ReadTableByte(static_cast<std::uint16_t>(2 * slot - 1));
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(high << 8 | low));
+}
+
 void ReadPortTable(PortAddress& portAddress)
 {
-    for (std::int16_t k = 1; k <= SlotCount; ++k) {
-        // Two byte reads, never one word read: the BIOS may be mid-update.
-        std::uint16_t low = ReadTableByte(static_cast<std::uint16_t>(2 * k - 2));
-        std::uint16_t high = ReadTableByte(static_cast<std::uint16_t>(2 * k - 1));
-        portAddress[k] = static_cast<std::int16_t>(static_cast<std::uint16_t>(high << 8 | low));
-    }
+    for (std::int16_t k = 1; k <= SlotCount; ++k)
+        portAddress[k] = ReadSlot(k);
 }
 
 void PokeWord(std::int16_t offset, std::int16_t value)

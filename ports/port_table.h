@@ -16,6 +16,10 @@ typedef std::int16_t PortAddress[SlotCount + 1];
 
 void ReadPortTable(PortAddress& portAddress);
 
+// Slot 1 to 4 as ReadPortTable reads it: for a routine that looks at each
+// slot once, with no copy of the table on its stack.
+std::int16_t ReadSlot(std::int16_t slot);
+
 // Writes value at offset and offset + 1 of the table, low byte first.
 void PokeWord(std::int16_t offset, std::int16_t value);
 

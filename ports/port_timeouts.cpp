@@ -10,8 +10,6 @@ const std::uint8_t FirstPcTimeout = 1;
 
 TimeoutChanges GiveTimeouts()
 {
-    PortAddress portAddress;
-    ReadPortTable(portAddress);
     TimeoutChanges changes;
     changes.slots = 0;
     changes.value = 0;
@@ -23,7 +21,7 @@ TimeoutChanges GiveTimeouts()
     // them meanwhile, and a slot's write changes no other slot's byte.
     std::uint16_t bit = 2;
     for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1))
-        if (portAddress[k] != 0 && ReadTimeoutByte(k) == 0) {
+        if (ReadSlot(k) != 0 && ReadTimeoutByte(k) == 0) {
             WriteTimeoutByte(k, changes.value);
             changes.slots |= bit;
         }
