@@ -86,8 +86,9 @@ void WriteSlotListing(std::uint16_t writtenSlots, const SlotChanges& changes)
     ReadPortTable(ListedAddress);
     for (std::int16_t k = 1; changes.probe && k <= SlotCount; ++k)
         Reports[k] = ProbeUart(static_cast<std::uint16_t>(ListedAddress[k]));
-    std::uint16_t bit = 2;
-    for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
+    // Slot k's bit of writtenSlots is moved down to bit 1 on its turn: one
+    // value fewer to keep than a bit of its own.
+    for (std::int16_t k = 1; k <= SlotCount; ++k, writtenSlots = static_cast<std::uint16_t>(writtenSlots >> 1)) {
         StartListingLine(SlotName, k);
         if (ListedAddress[k] == 0) {
             Append(ListingLine, EmptySlot);
@@ -98,7 +99,7 @@ void WriteSlotListing(std::uint16_t writtenSlots, const SlotChanges& changes)
             if (changes.probe)
                 AppendProbeWords(k);
         }
-        if (writtenSlots & bit)
+        if (writtenSlots & 2)
             Append(ListingLine, WrittenMark);
         WriteListingLine();
     }
