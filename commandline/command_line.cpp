@@ -209,8 +209,9 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
     }
     // /? has its text to show; /Q with nothing else would leave nothing:
     // /L and /P only list. The message shows the line as given.
-    request.changes.fill = (request.switches & 1 << FillSlots) != 0;
-    request.changes.probe = (request.switches & 1 << ProbeUarts) != 0;
+    static_assert((1 << FillSlots) <= 0xFF && (1 << ProbeUarts) <= 0xFF, "/F's and /P's bits must fit in a byte");
+    request.changes.fill = static_cast<std::uint8_t>(request.switches & 1 << FillSlots);
+    request.changes.probe = static_cast<std::uint8_t>(request.switches & 1 << ProbeUarts);
     const std::uint16_t actions = 1 << ShowUsage | 1 << FillSlots | 1 << SetEquipmentCount;
     if (request.quietArgument != 0 && (request.switches & actions) == 0 && request.changes.givenSlots == 0) {
         const char* reason = (request.switches & 1 << ListTable) != 0 ? QuietWithList : request.changes.probe ? QuietWithProbe : QuietAlone;
