@@ -49,11 +49,22 @@ const CommandSwitch* FindSwitch(const unsigned char* first, const unsigned char*
         if (*form != '/')
             continue;
         const unsigned char* next = first;
-        do {
+        // Branches only: a bool for the byte's match would cost the 8086
+        // build a 0 or 1 and a test of it at each byte.
+        for (;;) {
             ++next;
             ++form;
-        } while (next < end && *form != 0 &&
-                 (*form >= 'A' ? (*next | CaseBit) == (*form | CaseBit) : *next == *form));
+            if (next == end || *form == 0)
+                break;
+            unsigned char typed = *next;
+            unsigned char wanted = static_cast<unsigned char>(*form);
+            if (wanted >= 'A') {
+                typed |= CaseBit;
+                wanted |= CaseBit;
+            }
+            if (typed != wanted)
+                break;
+        }
         if (next == end && *form == 0)
             return entry;
     }
@@ -122,28 +133,40 @@ void SetProblem(CommandProblem& problem, const unsigned char* argument, std::uin
     problem.holder = 0;
 }
 
+// The first slot that will hold slot k's address after the line, as the
+// BIOS's or as typed before slot k's: 0 for none. Slot k itself, typed
+// where it was, passes by. A slot not given has no argument (null).
+std::int16_t EarlierHolder(const CommandRequest& request, std::int16_t k)
+{
+    const std::int16_t address = request.changes.address[k];
+    const unsigned char* const typed = request.slotArgument[k];
+    for (std::int16_t j = 1; j <= SlotCount; ++j) {
+        const unsigned char* const other = request.slotArgument[j];
+        if (request.changes.address[j] == address && (other == 0 || other < typed))
+            return j;
+    }
+    return 0;
+}
+
 // With the table read: a COMn= address that another slot would hold as
 // well after the line, since two COM numbers would then name one UART. Of
 // two COMn= that give one address, the later one as typed is refused. Two
 // slots that named one address before, and that the line leaves, are the
-// BIOS's and no reason to refuse it.
+// BIOS's and no reason to refuse it. The search is a routine of its own:
+// in one, its values would not all fit in the 8086's registers.
 bool FindSharedAddress(const CommandRequest& request, CommandProblem& problem)
 {
-    const SlotChanges& changes = request.changes;
     for (std::int16_t k = 1; k <= SlotCount; ++k) {
-        const std::int16_t address = changes.address[k];
-        if ((changes.givenSlots >> k & 1) == 0 || address == 0)
+        const std::int16_t address = request.changes.address[k];
+        if (request.slotArgument[k] == 0 || address == 0)
             continue;
-        // Slot k itself, given and typed where it was, passes by.
-        const unsigned char* const typed = request.slotArgument[k];
-        for (std::int16_t j = 1; j <= SlotCount; ++j)
-            if (changes.address[j] == address &&
-                ((changes.givenSlots >> j & 1) == 0 || request.slotArgument[j] < typed)) {
-                SetProblem(problem, typed, request.slotArgumentLength[k], HeldBy);
-                problem.holder = j;
-                problem.heldAddress = address;
-                return true;
-            }
+        const std::int16_t holder = EarlierHolder(request, k);
+        if (holder != 0) {
+            SetProblem(problem, request.slotArgument[k], request.slotArgumentLength[k], HeldBy);
+            problem.holder = holder;
+            problem.heldAddress = address;
+            return true;
+        }
     }
     return false;
 }
@@ -170,12 +193,12 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
         if (lineStart == 0)
             lineStart = first;
         // Leads alone go on through a /, so that "//L" or "-/L" is named
-        // whole, as typed, rather than as a lone "/".
-        bool leadsOnly = true;
-        do {
-            leadsOnly = leadsOnly && (*next == '/' || *next == '-');
+        // whole, as typed, rather than as a lone "/": first the leads, then
+        // the rest up to a / or a blank. No lead is a blank.
+        while (next < end && (*next == '/' || *next == '-'))
             ++next;
-        } while (next < end && !IsSeparator(*next) && (*next != '/' || leadsOnly));
+        while (next < end && !IsSeparator(*next) && *next != '/')
+            ++next;
         lineEnd = next;
         const char* const reason = *first == '/' || *first == '-' ? TakeSwitch(first, next, request)
                                                                   : TakeSlot(first, next, request);
@@ -186,8 +209,9 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
     }
     // /? has its text to show; /Q with nothing else would leave nothing:
     // /L and /P only list. The message shows the line as given.
-    request.changes.fill = (request.switches & 1 << FillSlots) != 0;
-    request.changes.probe = (request.switches & 1 << ProbeUarts) != 0;
+    static_assert((1 << FillSlots) <= 0xFF && (1 << ProbeUarts) <= 0xFF, "/F's and /P's bits must fit in a byte");
+    request.changes.fill = static_cast<std::uint8_t>(request.switches & 1 << FillSlots);
+    request.changes.probe = static_cast<std::uint8_t>(request.switches & 1 << ProbeUarts);
     const std::uint16_t actions = 1 << ShowUsage | 1 << FillSlots | 1 << SetEquipmentCount;
     if (request.quietArgument != 0 && (request.switches & actions) == 0 && request.changes.givenSlots == 0) {
         const char* reason = (request.switches & 1 << ListTable) != 0 ? QuietWithList : request.changes.probe ? QuietWithProbe : QuietAlone;

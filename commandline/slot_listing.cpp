@@ -60,15 +60,18 @@ void AppendProbeWords(std::int16_t k)
 // After a fill, a slot is only empty when another slot holds its standard
 // address or, with a probe, no UART answered there: the table read now is
 // the one the fill saw.
-void AppendReason(std::int16_t k, bool probed)
+// The changes come whole: a bool alone would take a byte on the stack, as
+// only AX to DX of the 8086's registers have halves.
+void AppendReason(std::int16_t k, const SlotChanges& changes)
 {
-    const std::int16_t holder = SlotHolding(ListedAddress, StandardValue(k));
-    if (holder == 0 && !probed)
+    const std::int16_t standard = StandardValue(k);
+    const std::int16_t holder = SlotHolding(ListedAddress, standard);
+    if (holder == 0 && !changes.probe)
         return;
     Append(ListingLine, ReasonStart);
     if (holder == 0)
         Append(ListingLine, NoUartAt);
-    Append(ListingLine, StandardTexts[k]);
+    AppendHexAddress(ListingLine, standard);
     if (holder != 0) {
         AppendWithDigit(ListingLine, HeldMiddle, holder);
     } else {
@@ -83,19 +86,20 @@ void WriteSlotListing(std::uint16_t writtenSlots, const SlotChanges& changes)
     ReadPortTable(ListedAddress);
     for (std::int16_t k = 1; changes.probe && k <= SlotCount; ++k)
         Reports[k] = ProbeUart(static_cast<std::uint16_t>(ListedAddress[k]));
-    std::uint16_t bit = 2;
-    for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
+    // Slot k's bit of writtenSlots is moved down to bit 1 on its turn: one
+    // value fewer to keep than a bit of its own.
+    for (std::int16_t k = 1; k <= SlotCount; ++k, writtenSlots = static_cast<std::uint16_t>(writtenSlots >> 1)) {
         StartListingLine(SlotName, k);
         if (ListedAddress[k] == 0) {
             Append(ListingLine, EmptySlot);
             if (changes.fill)
-                AppendReason(k, changes.probe);
+                AppendReason(k, changes);
         } else {
             AppendHexAddress(ListingLine, ListedAddress[k]);
             if (changes.probe)
                 AppendProbeWords(k);
         }
-        if (writtenSlots & bit)
+        if (writtenSlots & 2)
             Append(ListingLine, WrittenMark);
         WriteListingLine();
     }

@@ -20,31 +20,37 @@ void SetBiosDataByte(std::uint16_t offset, std::uint8_t value);
 #pragma aux SetBiosDataByte = "mov dx,40h" "mov es,dx" "mov es:[bx],al" \
     __parm [__bx] [__al] __modify [__dx __es]
 
+// One copy of each access, which every routine below goes through: the
+// segment's load pasted into each would cost more than the calls.
+std::uint8_t ReadBiosByte(std::uint16_t offset) { return BiosDataByte(offset); }
+
+void WriteBiosByte(std::uint16_t offset, std::uint8_t value) { SetBiosDataByte(offset, value); }
+
 } // namespace
 
 std::uint8_t ReadTableByte(std::uint16_t offset)
 {
     if (offset >= TableSize)
         return 0;
-    return BiosDataByte(offset);
+    return ReadBiosByte(offset);
 }
 
 void WriteTableByte(std::uint16_t offset, std::uint8_t value)
 {
     if (offset < TableSize)
-        SetBiosDataByte(offset, value);
+        WriteBiosByte(offset, value);
 }
 
-std::uint8_t ReadEquipmentHighByte() { return BiosDataByte(EquipmentHigh); }
+std::uint8_t ReadEquipmentHighByte() { return ReadBiosByte(EquipmentHigh); }
 
-void WriteEquipmentHighByte(std::uint8_t value) { SetBiosDataByte(EquipmentHigh, value); }
+void WriteEquipmentHighByte(std::uint8_t value) { WriteBiosByte(EquipmentHigh, value); }
 
 std::uint8_t ReadTimeoutByte(std::int16_t slot)
 {
-    return BiosDataByte(static_cast<std::uint16_t>(TimeoutsBeforeFirst + slot));
+    return ReadBiosByte(static_cast<std::uint16_t>(TimeoutsBeforeFirst + slot));
 }
 
 void WriteTimeoutByte(std::int16_t slot, std::uint8_t value)
 {
-    SetBiosDataByte(static_cast<std::uint16_t>(TimeoutsBeforeFirst + slot), value);
+    WriteBiosByte(static_cast<std::uint16_t>(TimeoutsBeforeFirst + slot), value);
 }

@@ -11,12 +11,10 @@ const std::uint8_t CountBits = 0x0E;
 
 EquipmentCount UpdateEquipmentCount()
 {
-    PortAddress portAddress;
-    ReadPortTable(portAddress);
     EquipmentCount count;
     count.now = 0;
     for (std::int16_t k = 1; k <= SlotCount; ++k)
-        if (portAddress[k] != 0)
+        if (ReadSlot(k) != 0)
             ++count.now;
     const std::uint8_t high = ReadEquipmentHighByte();
     count.was = static_cast<std::int16_t>((high & CountBits) >> 1);

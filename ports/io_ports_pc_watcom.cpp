@@ -7,8 +7,10 @@ namespace {
 std::uint8_t InByte(std::uint16_t port);
 #pragma aux InByte = "in al,dx" __parm [__dx] __value [__al]
 
+// The port and the byte swap places: they arrive in AX and DL, where OUT
+// wants them the other way round.
 void OutByte(std::uint16_t port, std::uint8_t value);
-#pragma aux OutByte = "out dx,al" __parm [__dx] [__al]
+#pragma aux OutByte = "xchg ax,dx" "out dx,al" __parm [__ax] [__dl] __modify [__ax __dx]
 
 void Cli();
 #pragma aux Cli = "cli"

@@ -69,28 +69,33 @@ PassOn:
 ; program may; BX, CX, SI, DI and ES are kept.
         public  IrqsDelivered_
 IrqsDelivered_:
-        push    bx
         push    cx
         push    si
         push    di
         push    es
         xor     ax, ax
-        mov     es, ax
         mov     IrqsSeen, al
+        ; The vectors as found, copied as one block of words (the direction
+        ; flag is clear throughout the program), then the stubs put in.
+        push    ds
+        pop     es
+        push    ds
+        mov     ds, ax
+        mov     si, FirstVector
+        mov     di, offset DGROUP:SavedVectors
+        mov     cx, Lines * 2
+        rep     movsw
+        pop     ds
+        mov     es, ax
         mov     di, FirstVector
-        mov     si, offset DGROUP:SavedVectors
-        mov     bx, offset DGROUP:IrqStubs
-        mov     cx, Lines
+        mov     dx, offset DGROUP:IrqStubs
+        mov     cl, Lines
 Install:
-        mov     ax, es:[di]
-        mov     [si], ax
-        mov     ax, es:[di+2]
-        mov     [si+2], ax
-        mov     es:[di], bx
-        mov     word ptr es:[di+2], cs
-        add     di, 4
-        add     si, 4
-        add     bx, StubSize
+        mov     ax, dx
+        stosw
+        mov     ax, cs
+        stosw
+        add     dx, StubSize
         loop    Install
         in      al, 21h
         mov     ah, al
@@ -109,21 +114,13 @@ Waiting:
         out     21h, al
         mov     di, FirstVector
         mov     si, offset DGROUP:SavedVectors
-        mov     cx, Lines
-Restore:
-        mov     ax, [si]
-        mov     es:[di], ax
-        mov     ax, [si+2]
-        mov     es:[di+2], ax
-        add     di, 4
-        add     si, 4
-        loop    Restore
+        mov     cx, Lines * 2
+        rep     movsw
         mov     al, IrqsSeen
         pop     es
         pop     di
         pop     si
         pop     cx
-        pop     bx
         ret
 _TEXT   ends
 

@@ -1,7 +1,6 @@
 // Reading and filling the serial-port table, one byte access at a time.
 #include "ports/port_table.h"
 
-#include "base/hex_text.h"
 #include "ports/bda.h"
 
 namespace {
@@ -9,16 +8,20 @@ namespace {
 
 } // namespace
 
-const char* const StandardTexts[SlotCount + 1] = {"", "3F8", "2F8", "3E8", "2E8"};
+const std::int16_t StandardValues[SlotCount + 1] = {0, 0x3F8, 0x2F8, 0x3E8, 0x2E8};
+
+std::int16_t ReadSlot(std::int16_t slot)
+{
+    // Two byte reads, never one word read: the BIOS may be mid-update.
+    const std::uint16_t low = ReadTableByte(static_cast<std::uint16_t>(2 * slot - 2));
+    const std::uint16_t high = ReadTableByte(static_cast<std::uint16_t>(2 * slot - 1));
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(high << 8 | low));
+}
 
 void ReadPortTable(PortAddress& portAddress)
 {
-    for (std::int16_t k = 1; k <= SlotCount; ++k) {
-        // Two byte reads, never one word read: the BIOS may be mid-update.
-        std::uint16_t low = ReadTableByte(static_cast<std::uint16_t>(2 * k - 2));
-        std::uint16_t high = ReadTableByte(static_cast<std::uint16_t>(2 * k - 1));
-        portAddress[k] = static_cast<std::int16_t>(static_cast<std::uint16_t>(high << 8 | low));
-    }
+    for (std::int16_t k = 1; k <= SlotCount; ++k)
+        portAddress[k] = ReadSlot(k);
 }
 
 void PokeWord(std::int16_t offset, std::int16_t value)
@@ -28,14 +31,7 @@ void PokeWord(std::int16_t offset, std::int16_t value)
     WriteTableByte(static_cast<std::uint16_t>(offset + 1), static_cast<std::uint8_t>(word >> 8));
 }
 
-// The standard texts are all hex digits.
-std::int16_t StandardValue(std::int16_t slot)
-{
-    std::uint16_t value = 0;
-    for (const char* digits = StandardTexts[slot]; *digits != 0; ++digits)
-        value = static_cast<std::uint16_t>(value << 4 | HexDigitValue(static_cast<unsigned char>(*digits)));
-    return static_cast<std::int16_t>(value);
-}
+std::int16_t StandardValue(std::int16_t slot) { return StandardValues[slot]; }
 
 std::int16_t SlotHolding(const PortAddress& portAddress, std::int16_t value)
 {

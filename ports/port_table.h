@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/hex_text.h"
 #include "base/text.h"
 
 // COM1 to COM4: the table's four slots.
@@ -15,24 +16,31 @@ typedef std::int16_t PortAddress[SlotCount + 1];
 
 void ReadPortTable(PortAddress& portAddress);
 
+// Slot 1 to 4 as ReadPortTable reads it: for a routine that looks at each
+// slot once, with no copy of the table on its stack.
+std::int16_t ReadSlot(std::int16_t slot);
+
 // Writes value at offset and offset + 1 of the table, low byte first.
 void PokeWord(std::int16_t offset, std::int16_t value);
 
 // The conventional base address of each slot (COM1 3F8, COM2 2F8, COM3 3E8,
-// COM4 2E8) as upper-case hex digits, indexed 1 to 4 by COM number; "" at 0.
-extern const char* const StandardTexts[SlotCount + 1];
+// COM4 2E8), indexed 1 to 4 by COM number; 0 at 0. Kept as values, which
+// the fill writes and the listing and the tests show as hex: the 8086
+// build then parses no text for them.
+extern const std::int16_t StandardValues[SlotCount + 1];
 
-// A slot's StandardTexts entry as a text; empty for any slot but 1 to 4.
-// Inline: the DOS program never asks for it, and then carries none of it.
+// A slot's standard address as upper-case hex digits; empty for any slot
+// but 1 to 4. Inline: the DOS program never asks for it, and then carries
+// none of it.
 inline Text StandardAddress(std::int16_t slot)
 {
     LocalText text;
     if (slot >= 1 && slot <= SlotCount)
-        Append(text, StandardTexts[slot]);
+        AppendHexAddress(text, StandardValues[slot]);
     return text;
 }
 
-// The value of StandardAddress(slot), 1 to 4.
+// StandardValues[slot], 1 to 4.
 std::int16_t StandardValue(std::int16_t slot);
 
 // The first slot that holds value, 0 for none.

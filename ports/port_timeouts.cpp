@@ -10,22 +10,24 @@ const std::uint8_t FirstPcTimeout = 1;
 
 TimeoutChanges GiveTimeouts()
 {
-    PortAddress portAddress;
-    ReadPortTable(portAddress);
-    TimeoutChanges changes;
-    changes.slots = 0;
-    changes.value = 0;
-    for (std::int16_t k = 1; changes.value == 0 && k <= SlotCount; ++k)
-        changes.value = ReadTimeoutByte(k);
-    if (changes.value == 0)
-        changes.value = FirstPcTimeout;
+    // A word: a byte, which the 8086 keeps in no register that its calls
+    // leave alone, would take a stack frame.
+    std::uint16_t value = 0;
+    for (std::int16_t k = 1; value == 0 && k <= SlotCount; ++k)
+        value = ReadTimeoutByte(k);
+    if (value == 0)
+        value = FirstPcTimeout;
     // Each byte read again where it may be written: nothing else writes
     // them meanwhile, and a slot's write changes no other slot's byte.
+    std::uint16_t slots = 0;
     std::uint16_t bit = 2;
     for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1))
-        if (portAddress[k] != 0 && ReadTimeoutByte(k) == 0) {
-            WriteTimeoutByte(k, changes.value);
-            changes.slots |= bit;
+        if (ReadSlot(k) != 0 && ReadTimeoutByte(k) == 0) {
+            WriteTimeoutByte(k, static_cast<std::uint8_t>(value));
+            slots |= bit;
         }
+    TimeoutChanges changes;
+    changes.slots = slots;
+    changes.value = value;
     return changes;
 }

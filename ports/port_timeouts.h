@@ -8,7 +8,9 @@
 
 struct TimeoutChanges {
     std::uint16_t slots;   // bit k (1 << k) for each slot k given a timeout
-    std::uint8_t value;    // the timeout each of them was given
+    // The timeout each of them was given, a byte in a word: two words come
+    // back in registers, where three bytes would be copied out.
+    std::uint16_t value;
 };
 
 // Every slot that names a port and whose timeout is 0 gets the timeout

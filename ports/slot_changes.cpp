@@ -8,9 +8,10 @@ namespace {
 
 bool Fills(const SlotChanges& changes, std::int16_t k)
 {
-    if (!changes.fill || changes.address[k] != 0 || SlotHolding(changes.address, StandardValue(k)) != 0)
+    const std::int16_t standard = StandardValue(k);
+    if (!changes.fill || changes.address[k] != 0 || SlotHolding(changes.address, standard) != 0)
         return false;
-    return !changes.probe || ProbeUart(static_cast<std::uint16_t>(StandardValue(k))).kind >= Uart8250;
+    return !changes.probe || ProbeUart(static_cast<std::uint16_t>(standard)).kind >= Uart8250;
 }
 
 } // namespace

@@ -12,8 +12,10 @@ struct SlotChanges {
     std::uint16_t givenSlots;   // the slots with an address of their own
     PortAddress address;        // that address, indexed 1 to 4 by COM number;
                                 // once planned, every slot's before the fill
-    bool fill;
-    bool probe;                 // fill only where a UART answers
+    // Not 0 for each: the switch's bit as the command line has it, which
+    // the 8086 build stores with no 0 or 1 made of it.
+    std::uint8_t fill;
+    std::uint8_t probe;         // fill only where a UART answers
 };
 
 // Reads the table once, and gives each slot without an address of its own

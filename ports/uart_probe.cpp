@@ -50,9 +50,10 @@ bool HasScratch()
     const std::uint8_t found = In(Scratch);
     const std::uint8_t other = static_cast<std::uint8_t>(~found);
     Out(Scratch, other);
-    const bool kept = In(Scratch) == other;
+    const std::uint8_t readBack = In(Scratch);
     Out(Scratch, found);
-    return kept;
+    // Compared last, so that no true or false is kept across the call.
+    return readBack == other;
 }
 
 // The FIFO bits with the FIFO on: as found when it is on, else switched on
@@ -116,8 +117,9 @@ void ProbeRegisters(std::uint8_t lineControl)
         const std::uint8_t readBack = In(InterruptEnable);
         const std::uint8_t id = In(InterruptId);
         if (readBack == 0 && (id & IdCheckBits) == NothingPending) {
-            const bool scratch = HasScratch();
-            Found.kind = UartType(scratch, scratch ? FifoAnswer(id) : static_cast<std::uint8_t>(0));
+            // One branch on the answer: a bool kept for the call costs the
+            // 8086 build a 0 or 1 made again.
+            Found.kind = HasScratch() ? UartType(true, FifoAnswer(id)) : UartType(false, 0);
             FindIrq();
         }
         Out(InterruptEnable, enable);

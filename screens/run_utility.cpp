@@ -53,12 +53,6 @@ Text HintText;
 Text BlankText;
 Text ChoiceText;   // the keys that AskYesNo offers
 
-struct Pass {
-    std::int16_t portAddress[SlotCount + 1];
-    std::int16_t emptySlot[SlotCount + 1];
-    std::int16_t fillChoice[SlotCount + 1];
-};
-
 // Both colours in one word, the foreground in the low byte, so that each of
 // the many colour changes passes one constant.
 void SetColourPair(std::uint16_t pair)
@@ -93,18 +87,15 @@ void AppendSlotNumber(std::int16_t slot)
     AppendWithDigit(LineText, SlotNumber, slot);
 }
 
-void StartPass(Pass& pass)
+void StartPass(PortAddress& portAddress)
 {
     SetColourPair(BrightWhite | Blue << 8);
     ClearScreen();
     HideCursor();
-    // Word by word: Open Watcom leaves a value-initialised plain struct
-    // (Pass{}) as it was.
-    FillWords(reinterpret_cast<std::uint16_t*>(&pass), 0, sizeof pass / sizeof pass.portAddress[0]);
-    ReadPortTable(pass.portAddress);
+    ReadPortTable(portAddress);
 }
 
-void ShowSurvey(Pass& pass)
+void ShowSurvey(const PortAddress& portAddress)
 {
     AssignSpaces(PanelText, 30);
     SetColourPair(BrightWhite | Red << 8);
@@ -118,14 +109,13 @@ void ShowSurvey(Pass& pass)
     for (std::int16_t i = 1; i <= SlotCount; ++i) {
         Assign(LineText, SurveyLineStart);
         AppendSlotNumber(i);
-        if (pass.portAddress[i] != 0) {
+        if (portAddress[i] != 0) {
             SetColourPair(Yellow | Red << 8);
             Append(LineText, SurveyLineFound);
-            AppendHexAddress(LineText, pass.portAddress[i]);
+            AppendHexAddress(LineText, portAddress[i]);
         } else {
             SetColourPair(LightCyan | Black << 8);
             Append(LineText, SurveyLineEmpty);
-            pass.emptySlot[i] = i;
         }
         PrintCentred(static_cast<std::int16_t>(i + 4), LineText);
         SetColourPair(BrightWhite | Blue << 8);
@@ -221,22 +211,27 @@ NO_RETURN void SayFarewell()
 }
 
 // One pass from the survey to the redisplay offer; true to start again.
+// The slots accepted are bits (1 << slot) of one word.
 bool RunPass()
 {
-    Pass pass;
-    StartPass(pass);
-    ShowSurvey(pass);
+    PortAddress portAddress;
+    StartPass(portAddress);
+    ShowSurvey(portAddress);
+    std::uint16_t accepted = 0;
     for (std::int16_t i = 1; i <= SlotCount; ++i)
-        pass.fillChoice[i] = (pass.emptySlot[i] != 0 && OfferFill(i)) ? -1 : 0;
+        if (portAddress[i] == 0 && OfferFill(i))
+            accepted = static_cast<std::uint16_t>(accepted | 1 << i);
 
     // Nothing is written until every question is answered, so Esc during
     // the questions leaves the table as it was.
     for (std::int16_t i = 1; i <= SlotCount; ++i)
-        if (pass.fillChoice[i] == -1)
+        if (accepted >> i & 1)
             FillSlot(i);
 
-    for (std::int16_t i = 1; i <= SlotCount; ++i)
-        if (pass.fillChoice[i] == -1 && OfferRedisplay())
+    // The offer is made once for each slot accepted, until it is taken:
+    // each turn clears the lowest bit still set.
+    for (; accepted != 0; accepted = static_cast<std::uint16_t>(accepted & (accepted - 1)))
+        if (OfferRedisplay())
             return true;
     return false;
 }
