@@ -121,10 +121,10 @@ inline const unsigned char* WriteCellRuns(const unsigned char* next, const unsig
 // The blanks a clear owes the copy's first rows (the low byte of rows,
 // at least one) from cells on: each cell of them gets the blank's
 // attribute with a character 0, which WriteOwedBlanks then writes as a
-// blank wherever nothing else has been written meanwhile; but in the first
-// rows the copy knows (the high byte, no more than the rows), only from
-// each row's first cell that is not blank already to its last, and nothing
-// in a row that is blank throughout.
+// blank wherever nothing else has been written meanwhile; but in the
+// first rows the copy knows (the high byte, which may say more than
+// there are rows), only from each row's first cell that is not blank
+// already to its last, and nothing in a row that is blank throughout.
 inline void OweBlanks(std::uint16_t* cells, std::uint16_t rows, std::uint16_t blank)
 {
     asm volatile(

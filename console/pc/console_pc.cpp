@@ -290,8 +290,9 @@ void ClearScreen()
         // meanwhile (WritePendingBlanks), and in the rows the copy knows
         // only from the first cell that is not blank already to the last.
         // The rows below the copy go out whole.
-        const std::uint8_t knownRows = static_cast<std::uint8_t>(KeptBelow >> 8);
-        OweBlanks(KeptCells, static_cast<std::uint16_t>((knownRows < rows ? knownRows : rows) << 8 | rows), blank);
+        // (The rows the copy knows are those of KeptBelow's high byte, and
+        // OweBlanks goes no further than rows, however many it knows.)
+        OweBlanks(KeptCells, static_cast<std::uint16_t>((KeptBelow & 0xFF00) | rows), blank);
         if (lastRow >= CopyRows) {
             Cursor = CopyRows << 8;
             WriteCells(Blank, static_cast<std::uint16_t>((lastRow + 1 - CopyRows) * ScreenColumns));
