@@ -13,8 +13,13 @@
 // teletype, which may wrap, scroll or act on a control byte, leaves the
 // cursor where the BIOS must be asked. And it keeps a copy of the page as
 // it wrote it, from its first clear on, so that reading a cell back asks
-// the BIOS only where the copy cannot know the cell. Both DOS compilers
-// build this file; each has its own spelling of the services.
+// the BIOS only where the copy cannot know the cell. A clear on a colour
+// card, whose BIOS waits for the retrace at every cell, writes nothing at
+// once: it leaves its blanks owed, and they go out, in runs, only where
+// nothing has been drawn since, before anything looks at the page or may
+// scroll it. Both DOS compilers build this file; each has its own spelling
+// of the services, and the loops that run for every cell in assembly
+// (cell_runs_*.h).
 #include "console/console.h"
 #include "console/monochrome_palette.h"
 #include "console/pc/console_pc.h"
