@@ -209,3 +209,32 @@ inline void WriteOwedBlanks(std::uint16_t* cells, std::uint16_t count, std::uint
         : "b"(pageAndAttribute)
         : "dx", "si", "memory", "cc");
 }
+
+// The copy's word at position (row high, column low, below KeptBelow),
+// the character low and the attribute high; a cell a clear still owes its
+// blank (character 0) answers as that blank.
+inline std::uint16_t KeptCellWord(std::uint16_t position)
+{
+    std::uint16_t cell;
+    asm volatile(
+        "movb %%ah, %%bl\n\t"
+        "xorb %%bh, %%bh\n\t"
+        "movw %%bx, %%cx\n\t"
+        "shlw $2, %%bx\n\t"
+        "addw %%cx, %%bx\n\t"
+        "shlw $4, %%bx\n\t"
+        "xorb %%ah, %%ah\n\t"
+        "addw %%ax, %%bx\n\t"
+        "shlw $1, %%bx\n\t"
+        "movw KeptCells(%%bx), %%ax\n\t"
+        "orb %%al, %%al\n\t"
+        "jnz 1f\n\t"
+        "cmpw $0, PendingBlank\n\t"
+        "je 1f\n\t"
+        "movw PendingBlank, %%ax\n"
+        "1:"
+        : "=a"(cell)
+        : "0"(position)
+        : "bx", "cx", "memory", "cc");
+    return cell;
+}

@@ -18,6 +18,7 @@ extern std::uint16_t Cursor;
 extern std::uint16_t BiosCursor;
 extern std::uint16_t KeptBelow;
 extern std::uint16_t CopyBias;
+extern std::uint16_t PendingBlank;
 extern std::uint16_t KeptCells[];
 }
 
@@ -116,3 +117,14 @@ void WriteOwedBlanks(std::uint16_t* cells, std::uint16_t count, std::uint16_t ow
     "jcxz done" "jmp next" \
 "done:" \
     __parm [__di] [__cx] [__ax] [__bx] __modify [__ax __cx __dx __si __di __es]
+
+// KeptCellWord of cell_runs_gcc.h.
+std::uint16_t KeptCellWord(std::uint16_t position);
+#pragma aux KeptCellWord = \
+    "mov bl,ah" "xor bh,bh" "mov cx,bx" "shl bx,1" "shl bx,1" "add bx,cx" "mov cl,4" "shl bx,cl" \
+    "xor ah,ah" "add bx,ax" "shl bx,1" "mov ax,KeptCells[bx]" \
+    "or al,al" "jnz kept" \
+    "cmp PendingBlank,0" "je kept" \
+    "mov ax,PendingBlank" \
+"kept:" \
+    __parm [__ax] __value [__ax] __modify [__bx __cx]

@@ -81,12 +81,6 @@ const std::uint16_t UnknownPosition = 0xFFFF;
 // start-up itself.
 const std::uint16_t CopyRows = 25;
 
-// The blank (attribute high, 20h low) still owed to the cells of the rows
-// that a clear found the copy not to know, 0 when none is; until then each
-// such cell that nothing has been written to holds the blank's attribute
-// with a character 0 in the copy, which no write puts there.
-std::uint16_t PendingBlank;
-
 } // namespace
 
 // What WriteCellRuns reads and sets too, by these names.
@@ -99,6 +93,11 @@ std::uint16_t Cursor;
 std::uint16_t BiosCursor;
 std::uint16_t KeptBelow;
 std::uint16_t CopyBias;
+// The blank (attribute high, 20h low) a clear still owes to cells of the
+// copy's rows, 0 when none is owed; until then each such cell that nothing
+// has been written to holds the blank's attribute with a character 0 in
+// the copy, which no write puts there.
+std::uint16_t PendingBlank;
 #if defined(__WATCOMC__)
 extern std::uint16_t KeptCells[CopyRows * ScreenColumns];
 #else
@@ -140,14 +139,11 @@ std::uint16_t* KeptCell(std::uint16_t position)
 // BIOS reads only at its cursor, which the next write puts back.
 std::uint16_t ReadCell(std::int16_t row, std::int16_t column)
 {
-    // PositionOf and KeptCell written out: the box reads a hundred cells a
-    // screen, and wpp expands nothing.
+    // The copy's cell in assembly: the box reads a hundred cells a screen,
+    // and wpp expands nothing.
     const std::uint16_t position = static_cast<std::uint16_t>((row - 1) << 8 | (column - 1));
-    if (position < KeptBelow) {
-        const std::uint16_t above = static_cast<std::uint16_t>(row - 1);
-        const std::uint16_t cell = KeptCells[(((above << 2) + above) << 4) + column - 1];
-        return (cell & 0xFF) != 0 || PendingBlank == 0 ? cell : PendingBlank;
-    }
+    if (position < KeptBelow)
+        return KeptCellWord(position);
     PlaceBiosCursor(position);
     return VideoReadCharAndAttribute(Page);
 }
