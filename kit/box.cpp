@@ -57,13 +57,13 @@ void WriteBoxLine()
     }
 }
 
-// The top or bottom border, into BoxLine.
-void BuildBorder(const unsigned char* group, FramePart left, std::int16_t width)
+// The top or bottom border, from its near corner on, into BoxLine.
+void BuildBorder(const unsigned char* corner, std::int16_t width)
 {
     Clear(BoxLine);
-    Append(BoxLine, group[left]);
-    AppendRun(BoxLine, group[left + 1], static_cast<std::uint16_t>(width));
-    Append(BoxLine, group[left + 2]);
+    Append(BoxLine, corner[0]);
+    AppendRun(BoxLine, corner[1], static_cast<std::uint16_t>(width));
+    Append(BoxLine, corner[2]);
 }
 
 // Rewrites each cell's own character in the current colour, so only the
@@ -107,7 +107,7 @@ void DrawBox(std::int16_t row, std::int16_t column, Text& text, std::int16_t sty
     const std::int16_t width = static_cast<std::int16_t>(text.length + 4);
     const unsigned char* group = &FrameChars[BoxStyle(style)];
 
-    BuildBorder(group, TopLeft, width);
+    BuildBorder(group + TopLeft, width);
     WriteBoxLine();
 
     // The colour in force is recovered from the cell just written, since the
@@ -128,7 +128,7 @@ void DrawBox(std::int16_t row, std::int16_t column, Text& text, std::int16_t sty
             ShadeCells(2);
     }
 
-    BuildBorder(group, BottomLeft, width);
+    BuildBorder(group + BottomLeft, width);
     WriteBoxLine();
     if (shadow != 0) {
         ShadeCells(2);
