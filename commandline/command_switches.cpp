@@ -14,4 +14,5 @@ const CommandSwitch CommandSwitches[] = {
     {"/HELP", 0, ShowUsage},
 };
 
-const std::uint16_t CommandSwitchCount = sizeof CommandSwitches / sizeof CommandSwitches[0];
+static_assert(sizeof CommandSwitches == CommandSwitchCount * sizeof CommandSwitches[0],
+              "CommandSwitchCount must count the table's entries");

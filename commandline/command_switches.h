@@ -23,5 +23,8 @@ struct CommandSwitch {
     std::uint8_t action;   // a SwitchAction
 };
 
-extern const CommandSwitch CommandSwitches[];
-extern const std::uint16_t CommandSwitchCount;
+// The count is known here, where the parser finds the table's end, so that
+// the end is a constant rather than a multiply at run time; the table's
+// definition is checked against it.
+const std::uint16_t CommandSwitchCount = 10;
+extern const CommandSwitch CommandSwitches[CommandSwitchCount];

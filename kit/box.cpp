@@ -37,24 +37,33 @@ std::int16_t BoxBackground;
 // follow its near corner.
 enum FramePart { TopLeft, TopFill, TopRight, LeftSide, RightSide, BottomLeft, BottomFill, BottomRight };
 
-// BoxLine at column, or centred for column 0.
-void WriteBoxLine(std::int16_t row, std::int16_t column)
+// Where the box being drawn lies, kept here for WriteBoxLine: DrawBox
+// would otherwise keep both in its stack frame to pass them at each line.
+// BoxRow is the row of the box's next line, and past the box once drawn,
+// where the shadow's bottom goes.
+std::int16_t BoxRow;
+std::int16_t BoxColumn;
+
+// BoxLine on the box's next row, at its column or centred for column 0.
+void WriteBoxLine()
 {
-    if (column != 0) {
-        MoveCursor(row, column);
+    const std::int16_t row = BoxRow;
+    ++BoxRow;
+    if (BoxColumn != 0) {
+        MoveCursor(row, BoxColumn);
         WriteText(BoxLine);
     } else {
         PrintCentred(row, BoxLine);
     }
 }
 
-// The top or bottom border, into BoxLine.
-void BuildBorder(const unsigned char* group, FramePart left, std::int16_t width)
+// The top or bottom border, from its near corner on, into BoxLine.
+void BuildBorder(const unsigned char* corner, std::int16_t width)
 {
     Clear(BoxLine);
-    Append(BoxLine, group[left]);
-    AppendRun(BoxLine, group[left + 1], static_cast<std::uint16_t>(width));
-    Append(BoxLine, group[left + 2]);
+    Append(BoxLine, corner[0]);
+    AppendRun(BoxLine, corner[1], static_cast<std::uint16_t>(width));
+    Append(BoxLine, corner[2]);
 }
 
 // Rewrites each cell's own character in the current colour, so only the
@@ -91,13 +100,15 @@ std::int16_t BoxStyle(std::int16_t style)
 void DrawBox(std::int16_t row, std::int16_t column, Text& text, std::int16_t style,
              std::int16_t shadow, std::int16_t extraLines)
 {
+    BoxRow = row;
+    BoxColumn = column;
     if (text.length > MaxBoxText)
         text.length = MaxBoxText;
     const std::int16_t width = static_cast<std::int16_t>(text.length + 4);
     const unsigned char* group = &FrameChars[BoxStyle(style)];
 
-    BuildBorder(group, TopLeft, width);
-    WriteBoxLine(row, column);
+    BuildBorder(group + TopLeft, width);
+    WriteBoxLine();
 
     // The colour in force is recovered from the cell just written, since the
     // console offers no way to read the current attribute.
@@ -110,20 +121,19 @@ void DrawBox(std::int16_t row, std::int16_t column, Text& text, std::int16_t sty
     Append(BoxLine, Margin);
     Append(BoxLine, group[RightSide]);
 
-    // An int, so that the largest extraLines cannot wrap the counter.
-    int k = 1;
-    for (; k <= extraLines + 1; ++k) {
-        WriteBoxLine(static_cast<std::int16_t>(row + k), column);
+    // Counted down to 0, which no extraLines can make wrap.
+    for (std::int16_t k = extraLines; k >= 0; --k) {
+        WriteBoxLine();
         if (shadow != 0)
             ShadeCells(2);
     }
 
-    BuildBorder(group, BottomLeft, width);
-    WriteBoxLine(static_cast<std::int16_t>(row + k), column);
+    BuildBorder(group + BottomLeft, width);
+    WriteBoxLine();
     if (shadow != 0) {
         ShadeCells(2);
-        const std::int16_t left = column != 0 ? column : CentreColumn(BoxLine);
-        MoveCursor(static_cast<std::int16_t>(row + k + 1), static_cast<std::int16_t>(left + 2));
+        const std::int16_t left = BoxColumn != 0 ? BoxColumn : CentreColumn(BoxLine);
+        MoveCursor(BoxRow, static_cast<std::int16_t>(left + 2));
         ShadeCells(static_cast<std::int16_t>(width + 2));
     }
 }

@@ -21,6 +21,15 @@ const unsigned char CtrlCByte = 3;
 // the 8086 build a frame and a constructor call.
 Text WaitedKey;
 
+// Only the one-byte keys are Esc and Ctrl-C; an extended key 0,27 is not.
+void EndOnEsc(const Text& key)
+{
+    if (key.length == 1 && (key.bytes[0] == EscByte || key.bytes[0] == CtrlCByte))
+        EndProgram();
+}
+
+// A key pressed after the call, Esc and Ctrl-C ending the program there:
+// both waits want both, which one call gives them.
 void ReadFreshKey(Text& key)
 {
     do
@@ -29,13 +38,7 @@ void ReadFreshKey(Text& key)
     do
         PollKey(key);
     while (key.length == 0);
-}
-
-// Only the one-byte keys are Esc and Ctrl-C; an extended key 0,27 is not.
-void EndOnEsc(const Text& key)
-{
-    if (key.length == 1 && (key.bytes[0] == EscByte || key.bytes[0] == CtrlCByte))
-        EndProgram();
+    EndOnEsc(key);
 }
 
 } // namespace
@@ -43,13 +46,11 @@ void EndOnEsc(const Text& key)
 void WaitForKey()
 {
     ReadFreshKey(WaitedKey);
-    EndOnEsc(WaitedKey);
 }
 
 std::int16_t ChooseKey(const Text& choices)
 {
     ReadFreshKey(LastKey);
-    EndOnEsc(LastKey);
     for (int start = 0; start + LastKey.length <= choices.length; ++start) {
         int matched = 0;
         while (matched < LastKey.length && choices.bytes[start + matched] == LastKey.bytes[matched])

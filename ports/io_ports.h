@@ -9,7 +9,9 @@
 #include <cstdint>
 
 std::uint8_t ReadIoPort(std::uint16_t port);
-void WriteIoPort(std::uint16_t port, std::uint8_t value);
+// Writes value's low byte. A word, so that a caller with a byte in a word
+// (the 8086 build widens every byte it passes) hands it on as it is.
+void WriteIoPort(std::uint16_t port, std::uint16_t value);
 
 // The probe keeps interrupts off at the processor, but for the moments in
 // which it wants one delivered.

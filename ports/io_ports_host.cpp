@@ -143,8 +143,9 @@ std::uint8_t ReadIoPort(std::uint16_t port)
     return Floating;
 }
 
-void WriteIoPort(std::uint16_t port, std::uint8_t value)
+void WriteIoPort(std::uint16_t port, std::uint16_t word)
 {
+    const std::uint8_t value = static_cast<std::uint8_t>(word);
     int offset = 0;
     if (PretendUart* uart = UartAt(port, offset)) {
         Write(*uart, offset, value);

@@ -9,7 +9,10 @@ std::uint8_t ReadIoPort(std::uint16_t port)
     return value;
 }
 
-void WriteIoPort(std::uint16_t port, std::uint8_t value) { asm volatile("outb %0, %w1" : : "a"(value), "d"(port)); }
+void WriteIoPort(std::uint16_t port, std::uint16_t value)
+{
+    asm volatile("outb %0, %w1" : : "a"(static_cast<std::uint8_t>(value)), "d"(port));
+}
 
 void DisableInterrupts() { asm volatile("cli" : : : "memory"); }
 

@@ -22,7 +22,7 @@ void Sti();
 
 std::uint8_t ReadIoPort(std::uint16_t port) { return InByte(port); }
 
-void WriteIoPort(std::uint16_t port, std::uint8_t value) { OutByte(port, value); }
+void WriteIoPort(std::uint16_t port, std::uint16_t value) { OutByte(port, static_cast<std::uint8_t>(value)); }
 
 void DisableInterrupts() { Cli(); }
 

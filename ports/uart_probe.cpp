@@ -41,7 +41,7 @@ const char IrqWord[] = " IRQ ";
 
 std::uint8_t In(std::uint16_t offset) { return ReadIoPort(static_cast<std::uint16_t>(Base + offset)); }
 
-void Out(std::uint16_t offset, std::uint8_t value) { WriteIoPort(static_cast<std::uint16_t>(Base + offset), value); }
+void Out(std::uint16_t offset, std::uint16_t value) { WriteIoPort(static_cast<std::uint16_t>(Base + offset), value); }
 
 // A byte unlike the one found, so that a chip without the register, which
 // reads FFh there, cannot seem to keep it.

@@ -61,11 +61,13 @@ void SetColourPair(std::uint16_t pair)
 }
 
 // y, Y and Enter answer yes; n, N and every other key but Esc answer no.
-bool AskYesNo()
+// Not 0 for yes, 0 for no: a number, which its callers test as it is,
+// where a bool would be made again into 0 or 1 by the 8086 build.
+std::int16_t AskYesNo()
 {
     Assign(ChoiceText, YesNoKeys);
     const std::int16_t answer = ChooseKey(ChoiceText);
-    return answer > 0 && answer < 4;
+    return answer < 4 ? answer : 0;
 }
 
 // A centred box with a shadow, as every panel but two is: one call with
@@ -172,8 +174,8 @@ bool OfferFill(std::int16_t slot)
     return false;
 }
 
-// True when the user asks to see the table again.
-bool OfferRedisplay()
+// Not 0 when the user asks to see the table again.
+std::int16_t OfferRedisplay()
 {
     SetColourPair(BrightWhite | Blue << 8);
     ClearScreen();
