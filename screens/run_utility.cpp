@@ -228,8 +228,10 @@ bool RunPass()
 
     // Nothing is written until every question is answered, so Esc during
     // the questions leaves the table as it was.
-    for (std::int16_t i = 1; i <= SlotCount; ++i)
-        if (accepted >> i & 1)
+    // Slot i's bit moved up beside i, in place of a shift by i each turn.
+    std::uint16_t bit = 1 << 1;
+    for (std::int16_t i = 1; i <= SlotCount; ++i, bit = static_cast<std::uint16_t>(bit << 1))
+        if (accepted & bit)
             FillSlot(i);
 
     // The offer is made once for each slot accepted, until it is taken:
