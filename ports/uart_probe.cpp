@@ -175,5 +175,10 @@ void AppendUartReport(Text& text, const UartReport& report)
     if (report.kind < Uart8250 || report.kind == UartInUse)
         return;
     Append(text, IrqWord);
-    Append(text, static_cast<unsigned char>(report.irq != 0 ? '0' + report.irq : '?'));
+    // A byte from the start, which the 8086 build then need not cut down
+    // from a word and widen again.
+    unsigned char digit = '?';
+    if (report.irq != 0)
+        digit = static_cast<unsigned char>('0' + report.irq);
+    Append(text, digit);
 }
