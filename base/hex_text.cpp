@@ -5,13 +5,16 @@
 void AppendHexAddress(Text& text, std::int16_t value)
 {
     const std::uint16_t word = static_cast<std::uint16_t>(value);
-    bool started = false;
-    for (int shift = 12; shift >= 0; shift -= 4) {
-        const unsigned digit = (word >> shift) & 15;
-        if (digit != 0 || started || shift == 0) {
-            Append(text, static_cast<unsigned char>(digit < 10 ? '0' + digit : 'A' + digit - 10));
-            started = true;
-        }
+    // Past the leading zeros first, all but the last digit's, so that the
+    // digits are then written without a note of whether one has been.
+    int shift = 12;
+    while (shift != 0 && (word >> shift) == 0)
+        shift -= 4;
+    for (; shift >= 0; shift -= 4) {
+        unsigned char digit = static_cast<unsigned char>('0' + ((word >> shift) & 15));
+        if (digit > '9')
+            digit = static_cast<unsigned char>(digit + ('A' - '9' - 1));
+        Append(text, digit);
     }
 }
 

@@ -30,8 +30,12 @@ inline void Clear(Text& text) { text.length = 0; }
 
 inline void Append(Text& text, unsigned char byte)
 {
-    if (text.length < Text::Capacity)
-        text.bytes[text.length++] = byte;
+    // The byte first, then the length counted up where it lies: the 8086
+    // build then keeps no second copy of the length.
+    if (text.length < Text::Capacity) {
+        text.bytes[text.length] = byte;
+        ++text.length;
+    }
 }
 
 // Every way of growing a text but the single byte goes through these two:

@@ -6,4 +6,5 @@ const ExitStatus CommandStatuses[] = {
     {"255", "a bad command line, which changes nothing"},
 };
 
-const std::uint16_t CommandStatusCount = sizeof CommandStatuses / sizeof CommandStatuses[0];
+static_assert(sizeof CommandStatuses == CommandStatusCount * sizeof CommandStatuses[0],
+              "CommandStatusCount must count the table's entries");

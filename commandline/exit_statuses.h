@@ -10,5 +10,7 @@ struct ExitStatus {
     const char* meaning;
 };
 
-extern const ExitStatus CommandStatuses[];
-extern const std::uint16_t CommandStatusCount;
+// The count is known here, where the usage walks the table, so that its
+// end is a constant; the table's definition is checked against it.
+const std::uint16_t CommandStatusCount = 2;
+extern const ExitStatus CommandStatuses[CommandStatusCount];

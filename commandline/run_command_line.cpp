@@ -61,11 +61,12 @@ std::uint8_t RunCommandLine(const CommandTail& tail)
         WriteProblem(problem);
         return RefusedStatus;
     }
-    OutputFailure = (request.switches & 1 << ShowUsage) != 0 ? CannotWriteUsage : CannotWriteListing;
     if ((request.switches & 1 << ShowUsage) != 0) {
+        OutputFailure = CannotWriteUsage;
         WriteUsage(OutputLine);
         return 0;
     }
+    OutputFailure = CannotWriteListing;
     std::uint16_t writtenSlots;
     const std::int16_t filled = ApplySlotChanges(request.changes, writtenSlots);
     // /E brings the BIOS's other records of its ports in line with the

@@ -16,7 +16,6 @@ struct UsageLine {
 };
 
 extern const UsageLine UsageLines[];
-extern const std::uint16_t UsageLineCount;
 
 // Every line to standard output, through line, which it leaves holding the
 // last one.

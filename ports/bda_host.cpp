@@ -48,8 +48,9 @@ std::uint8_t ReadTableByte(std::uint16_t offset)
     return value;
 }
 
-void WriteTableByte(std::uint16_t offset, std::uint8_t value)
+void WriteTableByte(std::uint16_t offset, std::uint16_t word)
 {
+    const std::uint8_t value = static_cast<std::uint8_t>(word);
     if (offset < HostPortTable.size())
         HostPortTable[offset] = value;
     Record(true, offset, value);
@@ -57,8 +58,9 @@ void WriteTableByte(std::uint16_t offset, std::uint8_t value)
 
 std::uint8_t ReadEquipmentHighByte() { return static_cast<std::uint8_t>(HostEquipmentWord >> 8); }
 
-void WriteEquipmentHighByte(std::uint8_t value)
+void WriteEquipmentHighByte(std::uint16_t word)
 {
+    const std::uint8_t value = static_cast<std::uint8_t>(word);
     HostEquipmentWord = static_cast<std::uint16_t>((HostEquipmentWord & 0x00FF) | value << 8);
     ++HostEquipmentWrites;
 }
@@ -68,8 +70,9 @@ std::uint8_t ReadTimeoutByte(std::int16_t slot)
     return slot >= 1 && slot <= 4 ? HostTimeouts[static_cast<std::size_t>(slot - 1)] : 0;
 }
 
-void WriteTimeoutByte(std::int16_t slot, std::uint8_t value)
+void WriteTimeoutByte(std::int16_t slot, std::uint16_t word)
 {
+    const std::uint8_t value = static_cast<std::uint8_t>(word);
     if (slot >= 1 && slot <= 4)
         HostTimeouts[static_cast<std::size_t>(slot - 1)] = value;
     ++HostTimeoutWrites;

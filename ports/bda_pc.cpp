@@ -21,8 +21,9 @@ std::uint8_t ReadTableByte(std::uint16_t offset)
     return value;
 }
 
-void WriteTableByte(std::uint16_t offset, std::uint8_t value)
+void WriteTableByte(std::uint16_t offset, std::uint16_t word)
 {
+    const std::uint8_t value = static_cast<std::uint8_t>(word);
     if (offset >= TableSize)
         return;
     asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%1)" : : "r"(BiosDataSegment), "b"(offset), "q"(value));
@@ -35,8 +36,9 @@ std::uint8_t ReadEquipmentHighByte()
     return value;
 }
 
-void WriteEquipmentHighByte(std::uint8_t value)
+void WriteEquipmentHighByte(std::uint16_t word)
 {
+    const std::uint8_t value = static_cast<std::uint8_t>(word);
     asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%1)" : : "r"(BiosDataSegment), "b"(EquipmentHigh), "q"(value));
 }
 
@@ -49,8 +51,9 @@ std::uint8_t ReadTimeoutByte(std::int16_t slot)
     return value;
 }
 
-void WriteTimeoutByte(std::int16_t slot, std::uint8_t value)
+void WriteTimeoutByte(std::int16_t slot, std::uint16_t word)
 {
+    const std::uint8_t value = static_cast<std::uint8_t>(word);
     asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%1)"
                  :
                  : "r"(BiosDataSegment), "b"(static_cast<std::uint16_t>(TimeoutsBeforeFirst + slot)), "q"(value));

@@ -24,7 +24,7 @@ void SetBiosDataByte(std::uint16_t offset, std::uint8_t value);
 // segment's load pasted into each would cost more than the calls.
 std::uint8_t ReadBiosByte(std::uint16_t offset) { return BiosDataByte(offset); }
 
-void WriteBiosByte(std::uint16_t offset, std::uint8_t value) { SetBiosDataByte(offset, value); }
+void WriteBiosByte(std::uint16_t offset, std::uint16_t value) { SetBiosDataByte(offset, static_cast<std::uint8_t>(value)); }
 
 } // namespace
 
@@ -35,7 +35,7 @@ std::uint8_t ReadTableByte(std::uint16_t offset)
     return ReadBiosByte(offset);
 }
 
-void WriteTableByte(std::uint16_t offset, std::uint8_t value)
+void WriteTableByte(std::uint16_t offset, std::uint16_t value)
 {
     if (offset < TableSize)
         WriteBiosByte(offset, value);
@@ -43,14 +43,14 @@ void WriteTableByte(std::uint16_t offset, std::uint8_t value)
 
 std::uint8_t ReadEquipmentHighByte() { return ReadBiosByte(EquipmentHigh); }
 
-void WriteEquipmentHighByte(std::uint8_t value) { WriteBiosByte(EquipmentHigh, value); }
+void WriteEquipmentHighByte(std::uint16_t value) { WriteBiosByte(EquipmentHigh, value); }
 
 std::uint8_t ReadTimeoutByte(std::int16_t slot)
 {
     return ReadBiosByte(static_cast<std::uint16_t>(TimeoutsBeforeFirst + slot));
 }
 
-void WriteTimeoutByte(std::int16_t slot, std::uint8_t value)
+void WriteTimeoutByte(std::int16_t slot, std::uint16_t value)
 {
     WriteBiosByte(static_cast<std::uint16_t>(TimeoutsBeforeFirst + slot), value);
 }

@@ -19,6 +19,6 @@ EquipmentCount UpdateEquipmentCount()
     const std::uint8_t high = ReadEquipmentHighByte();
     count.was = static_cast<std::int16_t>((high & CountBits) >> 1);
     if (count.was != count.now)
-        WriteEquipmentHighByte(static_cast<std::uint8_t>((high & ~CountBits) | count.now << 1));
+        WriteEquipmentHighByte(static_cast<std::uint16_t>((high & ~CountBits) | count.now << 1));
     return count;
 }

@@ -27,8 +27,8 @@ void ReadPortTable(PortAddress& portAddress)
 void PokeWord(std::int16_t offset, std::int16_t value)
 {
     const std::uint16_t word = static_cast<std::uint16_t>(value);
-    WriteTableByte(static_cast<std::uint16_t>(offset), static_cast<std::uint8_t>(word & 255));
-    WriteTableByte(static_cast<std::uint16_t>(offset + 1), static_cast<std::uint8_t>(word >> 8));
+    WriteTableByte(static_cast<std::uint16_t>(offset), word);
+    WriteTableByte(static_cast<std::uint16_t>(offset + 1), static_cast<std::uint16_t>(word >> 8));
 }
 
 std::int16_t StandardValue(std::int16_t slot) { return StandardValues[slot]; }

@@ -23,7 +23,7 @@ TimeoutChanges GiveTimeouts()
     std::uint16_t bit = 2;
     for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1))
         if (ReadSlot(k) != 0 && ReadTimeoutByte(k) == 0) {
-            WriteTimeoutByte(k, static_cast<std::uint8_t>(value));
+            WriteTimeoutByte(k, value);
             slots |= bit;
         }
     TimeoutChanges changes;

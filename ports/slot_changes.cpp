@@ -32,8 +32,10 @@ std::int16_t ApplySlotChanges(const SlotChanges& changes, std::uint16_t& written
     // standard address.
     std::int16_t filled = 0;
     writtenSlots = 0;
-    std::uint16_t bit = 2;
-    for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
+    for (std::int16_t k = 1; k <= SlotCount; ++k) {
+        // Made from k at each turn rather than kept beside it: one value
+        // fewer for the 8086 build to keep in its stack frame.
+        const std::uint16_t bit = static_cast<std::uint16_t>(1 << k);
         // A slot emptied and then filled is written once, with its fill.
         if (Fills(changes, k)) {
             FillSlot(k);

@@ -144,8 +144,11 @@ UartKind UartType(bool scratch, std::uint8_t fifoBits)
 std::int16_t IrqFrom(std::uint8_t noise, std::uint8_t first, std::uint8_t second)
 {
     const std::uint8_t lines = static_cast<std::uint8_t>(first & second & ~noise);
-    for (std::int16_t irq = 2; irq <= 7; ++irq)
-        if (lines == (1 << irq))
+    // The line's bit moved up beside its number, in place of a shift by
+    // the number at each turn.
+    std::uint8_t bit = 1 << 2;
+    for (std::int16_t irq = 2; irq <= 7; ++irq, bit = static_cast<std::uint8_t>(bit << 1))
+        if (lines == bit)
             return irq;
     return 0;
 }
@@ -172,5 +175,10 @@ void AppendUartReport(Text& text, const UartReport& report)
     if (report.kind < Uart8250 || report.kind == UartInUse)
         return;
     Append(text, IrqWord);
-    Append(text, static_cast<unsigned char>(report.irq != 0 ? '0' + report.irq : '?'));
+    // A byte from the start, which the 8086 build then need not cut down
+    // from a word and widen again.
+    unsigned char digit = '?';
+    if (report.irq != 0)
+        digit = static_cast<unsigned char>('0' + report.irq);
+    Append(text, digit);
 }

@@ -33,7 +33,9 @@ const char ConfirmStart[] = "COM Port Number";
 const char ConfirmEnd[] = " being SET!";
 const char RedisplayOffer[] = "We have reset at least One COM Port";
 // The survey's lines start with the offer's last words, "COM Port".
-const char* const SurveyLineStart = RedisplayOffer + sizeof RedisplayOffer - sizeof "COM Port";
+// An offset, which the 8086 build adds where the text is named: a pointer
+// it would store, and load.
+enum { SurveyLineStartAt = sizeof RedisplayOffer - sizeof "COM Port" };
 const char RedisplayQuestion[] = "Do you want to redisplay the COM Port Settings";
 const char FarewellTitle[] = "\xAE COM Program Ends \xAF";
 // AskYesNo's keys, yes first: Enter arrives as a carriage return.
@@ -109,7 +111,7 @@ void ShowSurvey(const PortAddress& portAddress)
     PrintCentred(3, TitleText);
 
     for (std::int16_t i = 1; i <= SlotCount; ++i) {
-        Assign(LineText, SurveyLineStart);
+        Assign(LineText, RedisplayOffer + SurveyLineStartAt);
         AppendSlotNumber(i);
         if (portAddress[i] != 0) {
             SetColourPair(Yellow | Red << 8);
@@ -226,8 +228,10 @@ bool RunPass()
 
     // Nothing is written until every question is answered, so Esc during
     // the questions leaves the table as it was.
-    for (std::int16_t i = 1; i <= SlotCount; ++i)
-        if (accepted >> i & 1)
+    // Slot i's bit moved up beside i, in place of a shift by i each turn.
+    std::uint16_t bit = 1 << 1;
+    for (std::int16_t i = 1; i <= SlotCount; ++i, bit = static_cast<std::uint16_t>(bit << 1))
+        if (accepted & bit)
             FillSlot(i);
 
     // The offer is made once for each slot accepted, until it is taken:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/hex_text.h"
 #include "base/text.h"
 
 TEST(Text, GrowsByAppendAndComparesByBytes)
@@ -141,4 +142,23 @@ TEST(TextBlocks, AppendRunKeepsTheByteByByteRule)
             ExpectSame(text, ByteByByte(Filled(start), std::vector<unsigned char>(length, 0xCD)), "AppendRun",
                        start, length);
         }
+}
+
+// Upper-case hex without leading zeros, one digit at least: the expected
+// texts as a person writes the numbers, the top bit's as unsigned.
+TEST(HexText, AppendHexAddressDropsLeadingZerosOnly)
+{
+    struct Case { std::uint16_t value; const char* hex; };
+    const Case cases[] = {
+        {0x0000, "0"}, {0x0008, "8"}, {0x000F, "F"}, {0x0010, "10"}, {0x0080, "80"},
+        {0x00A0, "A0"}, {0x0100, "100"}, {0x02E8, "2E8"}, {0x03F8, "3F8"}, {0x0F00, "F00"},
+        {0x1000, "1000"}, {0x8000, "8000"}, {0xABCD, "ABCD"}, {0xFFF8, "FFF8"}, {0xFFFF, "FFFF"},
+    };
+    for (const Case& c : cases) {
+        LocalText text;
+        Append(text, "x");
+        AppendHexAddress(text, static_cast<std::int16_t>(c.value));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.bytes), text.length), std::string("x") + c.hex)
+            << "value " << c.value;
+    }
 }
