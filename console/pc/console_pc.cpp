@@ -83,7 +83,8 @@ const std::uint16_t CopyRows = 25;
 
 } // namespace
 
-// What WriteCellRuns reads and sets too, by these names.
+// What the loops in assembly (cell_runs_*.h) read and set too, by these
+// names.
 extern "C" {
 std::uint8_t CurrentAttribute = 0x07;
 std::uint8_t Page;

@@ -9,9 +9,10 @@
 const char* StartConsole();
 
 // The blanks a clear still owes the page, written now, in runs. A clear on
-// a colour card leaves the cells it cannot yet know blank for later, so that
-// what is drawn next is not first blanked; the console writes them before
-// the teletype, which may scroll, and before anyone looks (a key wait, a
-// bell, the end). Cell reads answer as if they were written. A check that
-// reads the page through the BIOS calls this first.
+// a colour card writes no cell at once: it owes its blanks to every cell
+// that is not blank already, so that what is drawn next is not first
+// blanked; the console writes those still owed before the teletype, which
+// may scroll, and before anyone looks (a key wait, a bell, the end). Cell
+// reads answer as if they were written. A check that reads the page
+// through the BIOS calls this first.
 void WritePendingBlanks();
