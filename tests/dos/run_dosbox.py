@@ -768,6 +768,7 @@ class TextPages:
         elif function == 0x06:
             self.scroll_up(self.active, cx >> 8, cx & 0xFF, dx >> 8, dx & 0xFF, al, bh)
             self.cleared[self.active] = al == 0 and cx == 0 and dx >> 8 >= self.rows - 1 and dx & 0xFF >= COLUMNS - 1
+            self.written[self.active] = set(range(ROWS * COLUMNS)) if self.cleared[self.active] else set()
         elif function in (0x09, 0x0A):
             row, column = self.cursor(page)
             cells = self.cells[page]
@@ -1663,7 +1664,7 @@ def edge_call_count_problems(case, dump):
         counts[ax >> 8] = counts.get(ax >> 8, 0) + 1
         cells += cx if ax >> 8 == 0x09 else 0
     problems = []
-    for pair in case.items.get("calls", "").split(",") if "calls" in case.items else []:
+    for pair in case.items["calls"].split(",") if "calls" in case.items else []:
         function, count = pair.split(":")
         made = counts.get(int(function, 16), 0)
         if made != int(count):
