@@ -1,3 +1,7 @@
+// The PC console's loops over cells, in assembly, for g++: WriteText's
+// runs, a clear's owed blanks and their writing out, and a cell of the
+// copy read back; cell_runs_watcom.h has the same for Open Watcom.
+//
 // WriteCellRuns: WriteText's inner loop, as the 8088 should run it. Each
 // screen writes a few hundred runs of cells, and wpp keeps every value of
 // such a loop on the stack around the BIOS calls, spending about eighty

@@ -1,8 +1,10 @@
-// WriteCellRuns for Open Watcom: the loop of cell_runs_gcc.h as #pragma
-// aux code, pasted into WriteText. The comments of cell_runs_gcc.h say what
-// each step does; the two are the same instructions in two spellings.
+// The PC console's loops over cells for Open Watcom: those of
+// cell_runs_gcc.h as #pragma aux code, pasted in where they are called.
+// The comments of cell_runs_gcc.h say what each does and why; the two take
+// the same steps in two spellings (with 8086 shifts here, by one bit or by
+// CL).
 //
-// Registers: SI the next byte, BP the byte where the row's runs stop (the
+// WriteCellRuns's registers: SI the next byte, BP the byte where the row's runs stop (the
 // text's end, or the one that would go to the last column), DX the cursor,
 // BH the page and BL the attribute, AL the byte, AH the attribute in the
 // copy's words, CX the run; CopyBias, the copy's address of the cursor less
