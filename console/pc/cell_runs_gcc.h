@@ -5,7 +5,7 @@
 // WriteCellRuns: WriteText's inner loop, as the 8088 should run it. Each
 // screen writes a few hundred runs of cells, and wpp keeps every value of
 // such a loop on the stack around the BIOS calls, spending about eighty
-// instructions a run; this loop takes a third of that. cell_runs_watcom.h
+// instructions a run; this loop takes under half of that. cell_runs_watcom.h
 // is the same loop for Open Watcom.
 //
 // From next on, up to end, it writes each run of equal bytes as one cell
