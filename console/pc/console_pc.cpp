@@ -140,8 +140,8 @@ std::uint16_t* KeptCell(std::uint16_t position)
 // BIOS reads only at its cursor, which the next write puts back.
 std::uint16_t ReadCell(std::int16_t row, std::int16_t column)
 {
-    // The copy's cell in assembly: the box reads a hundred cells a screen,
-    // and wpp expands nothing.
+    // PositionOf written out, and the copy's cell in assembly: the box reads
+    // a hundred cells a screen, and wpp expands no call.
     const std::uint16_t position = static_cast<std::uint16_t>((row - 1) << 8 | (column - 1));
     if (position < KeptBelow)
         return KeptCellWord(position);
