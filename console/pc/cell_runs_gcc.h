@@ -5,7 +5,7 @@
 // WriteCellRuns: WriteText's inner loop, as the 8088 should run it. Each
 // screen writes a few hundred runs of cells, and wpp keeps every value of
 // such a loop on the stack around the BIOS calls, spending about eighty
-// instructions a run; this loop takes under half of that. cell_runs_watcom.h
+// instructions a run; a single cell takes twenty here. cell_runs_watcom.h
 // is the same loop for Open Watcom.
 //
 // From next on, up to end, it writes each run of equal bytes as one cell
@@ -18,10 +18,12 @@
 // not already. It returns the first byte it did not write: end, or a byte
 // for the teletype.
 //
-// A run stays on its row, so the copy's address of each run lies as far
-// from the cursor's as its byte from the first: CopyBias is worked out
-// once, and every run takes its address from SI with it. DS = ES and a clear direction flag, as the
-// start-up leaves them; INT 10h keeps BX, CX, DX, SI and DI.
+// A run stays on its row, so DI walks the copy's words beside SI's bytes.
+// Where the copy does not cover the row, its words there are zeroed first,
+// which no cell matches (a cell's byte is 20h and up), and are then
+// written as on any other row: nothing reads them. DS = ES and a clear
+// direction flag, as the start-up leaves them; INT 10h keeps BX, CX, DX,
+// SI and DI.
 #pragma once
 
 #include <cstdint>
@@ -43,8 +45,7 @@ inline const unsigned char* WriteCellRuns(const unsigned char* next, const unsig
         "jb 1f\n\t"
         "movw %%di, %%ax\n"
         "1:\tmovw %%ax, %%bp\n\t"
-        // CopyBias: the cursor's word in the copy, less twice SI.
-        // (The row times 80, in shifts.)
+        // DI: the cursor's word in the copy (the row times 80, in shifts).
         "movb %%dh, %%bl\n\t"
         "xorb %%bh, %%bh\n\t"
         "movw %%bx, %%cx\n\t"
@@ -54,65 +55,76 @@ inline const unsigned char* WriteCellRuns(const unsigned char* next, const unsig
         "addb %%dl, %%bl\n\t"
         "adcb $0, %%bh\n\t"
         "shlw $1, %%bx\n\t"
-        "addw $KeptCells, %%bx\n\t"
-        "subw %%si, %%bx\n\t"
-        "subw %%si, %%bx\n\t"
-        "movw %%bx, CopyBias\n\t"
-        "movb Page, %%bh\n\t"
-        "movb CurrentAttribute, %%bl\n"
-        // The next run: its byte, then its length (CX), the byte and
-        // those that follow it equal.
-        "2:\tcmpw %%bp, %%si\n\t"
+        "leaw KeptCells(%%bx), %%di\n\t"
+        "cmpw KeptBelow, %%dx\n\t"
+        "jb 2f\n\t"
+        "movw %%bp, %%cx\n\t"
+        "subw %%si, %%cx\n\t"
+        "xorw %%ax, %%ax\n\t"
+        "pushw %%di\n\t"
+        "rep stosw\n\t"
+        "popw %%di\n"
+        "2:\tmovb Page, %%bh\n\t"
+        "movb CurrentAttribute, %%bl\n\t"
+        "movw $1, %%cx\n"
+        // The next run: its byte, and a single cell unless the next byte
+        // is the same.
+        "3:\tcmpw %%bp, %%si\n\t"
         "jae 9f\n\t"
         "lodsb\n\t"
         "cmpb $0x20, %%al\n\t"
         "jb 8f\n\t"
-        "movw $1, %%cx\n\t"
-        "cmpw %%bp, %%si\n\t"
-        "jae 4f\n\t"
+        "movb %%bl, %%ah\n\t"
         "cmpb (%%si), %%al\n\t"
-        "jne 4f\n\t"
+        "je 10f\n"
+        // A single cell: nothing to write where the copy has it already.
+        "4:\tscasw\n\t"
+        "je 11f\n\t"
+        "movw %%ax, -2(%%di)\n\t"
+        "decw %%si\n"
+        // On the page: the BIOS's cursor where the run starts, then the
+        // cells (the cursor move may lose AL).
+        "5:\tcmpw BiosCursor, %%dx\n\t"
+        "je 6f\n\t"
+        "movw %%dx, BiosCursor\n\t"
+        "movb $2, %%ah\n\t"
+        "int $0x10\n"
+        "6:\tmovb (%%si), %%al\n\t"
+        "movb $9, %%ah\n\t"
+        "int $0x10\n"
+        "7:\taddw %%cx, %%si\n\t"
+        "addw %%cx, %%dx\n\t"
+        "movw $1, %%cx\n\t"
+        "jmp 3b\n"
+        // A longer run (CX), those equal up to BP; in the copy, equal
+        // throughout, nothing to write, else from the first that differs.
+        "10:\tcmpw %%bp, %%si\n\t"
+        "jae 4b\n\t"
+        "pushw %%di\n\t"
         "movw %%bp, %%cx\n\t"
         "subw %%si, %%cx\n\t"
         "movw %%si, %%di\n\t"
         "repe scasb\n\t"
-        "je 3f\n\t"
+        "je 12f\n\t"
         "decw %%di\n"
-        "3:\tmovw %%di, %%cx\n\t"
+        "12:\tmovw %%di, %%cx\n\t"
         "subw %%si, %%cx\n\t"
-        "incw %%cx\n"
-        "4:\tdecw %%si\n\t"
-        // In the copy: equal throughout, nothing to write; else from the
-        // first cell that differs on.
-        "cmpw KeptBelow, %%dx\n\t"
-        "jae 5f\n\t"
-        "movw %%si, %%di\n\t"
-        "shlw $1, %%di\n\t"
-        "addw CopyBias, %%di\n\t"
-        "movb %%bl, %%ah\n\t"
+        "incw %%cx\n\t"
+        "popw %%di\n\t"
+        "decw %%si\n\t"
         "pushw %%cx\n\t"
         "repe scasw\n\t"
-        "je 6f\n\t"
+        "je 13f\n\t"
         "decw %%di\n\t"
         "decw %%di\n\t"
         "incw %%cx\n\t"
         "rep stosw\n\t"
-        "popw %%cx\n"
-        // On the page: the BIOS's cursor where the run starts, then the
-        // cells (the cursor move may lose AL).
-        "5:\tcmpw BiosCursor, %%dx\n\t"
-        "je 10f\n\t"
-        "movw %%dx, BiosCursor\n\t"
-        "movb $2, %%ah\n\t"
-        "int $0x10\n\t"
-        "movb (%%si), %%al\n"
-        "10:\tmovb $9, %%ah\n\t"
-        "int $0x10\n\t"
-        "jmp 7f\n"
-        "6:\tpopw %%cx\n"
-        "7:\taddw %%cx, %%si\n\t"
-        "addw %%cx, %%dx\n\t"
-        "jmp 2b\n"
+        "popw %%cx\n\t"
+        "jmp 5b\n"
+        "13:\tpopw %%cx\n\t"
+        "jmp 7b\n"
+        "11:\tincw %%dx\n\t"
+        "jmp 3b\n"
         "8:\tdecw %%si\n"
         "9:\tmovw %%dx, Cursor\n\t"
         "popw %%bp"

@@ -4,11 +4,11 @@
 // the same steps in two spellings (with 8086 shifts here, by one bit or by
 // CL).
 //
-// WriteCellRuns's registers: SI the next byte, BP the byte where the row's runs stop (the
-// text's end, or the one that would go to the last column), DX the cursor,
-// BH the page and BL the attribute, AL the byte, AH the attribute in the
-// copy's words, CX the run; CopyBias, the copy's address of the cursor less
-// twice SI.
+// WriteCellRuns's registers: SI the next byte, BP the byte where the row's
+// runs stop (the text's end, or the one that would go to the last column),
+// DI the copy's word for SI's cell, DX the cursor, BH the page and BL the
+// attribute, AL the byte, AH the attribute in the copy's words, CX the run
+// (1 between runs).
 #pragma once
 
 #include <cstdint>
@@ -19,13 +19,12 @@ extern std::uint8_t Page;
 extern std::uint16_t Cursor;
 extern std::uint16_t BiosCursor;
 extern std::uint16_t KeptBelow;
-extern std::uint16_t CopyBias;
 extern std::uint16_t PendingBlank;
 extern std::uint16_t KeptCells[];
 }
 
-// The 8086's conditional jumps reach 127 bytes: the way out lies before
-// the loop.
+// The 8086's conditional jumps reach 127 bytes: the way out and the long
+// runs lie before the loop.
 const unsigned char* WriteCellRuns(const unsigned char* next, const unsigned char* end);
 #pragma aux WriteCellRuns = \
     "push bp" \
@@ -36,10 +35,13 @@ const unsigned char* WriteCellRuns(const unsigned char* next, const unsigned cha
 "limited:" \
     "mov bp,ax" \
     "mov bl,dh" "xor bh,bh" "mov cx,bx" "shl bx,1" "shl bx,1" "add bx,cx" "mov cl,4" "shl bx,cl" \
-    "add bl,dl" "adc bh,0" "shl bx,1" "add bx,offset KeptCells" "sub bx,si" "sub bx,si" \
-    "mov CopyBias,bx" \
-    "mov bh,Page" "mov bl,CurrentAttribute" \
+    "add bl,dl" "adc bh,0" "shl bx,1" "lea di,KeptCells[bx]" \
     "push ds" "pop es" \
+    "cmp dx,KeptBelow" "jb kept" \
+    "mov cx,bp" "sub cx,si" "xor ax,ax" "push di" "rep stosw" "pop di" \
+"kept:" \
+    "mov bh,Page" "mov bl,CurrentAttribute" \
+    "mov cx,1" \
     "jmp next" \
 "back:" \
     "dec si" \
@@ -47,32 +49,38 @@ const unsigned char* WriteCellRuns(const unsigned char* next, const unsigned cha
     "mov Cursor,dx" \
     "pop bp" \
     "jmp done" \
+"long:" \
+    "cmp si,bp" "jae single" \
+    "push di" "mov cx,bp" "sub cx,si" "mov di,si" "repe scasb" "je whole" "dec di" \
+"whole:" \
+    "mov cx,di" "sub cx,si" "inc cx" "pop di" \
+    "dec si" \
+    "push cx" "repe scasw" "je shown" \
+    "dec di" "dec di" "inc cx" "rep stosw" "pop cx" \
+    "jmp write" \
+"shown:" \
+    "pop cx" \
+    "jmp advance" \
 "next:" \
     "cmp si,bp" "jae quit" \
     "lodsb" \
     "cmp al,20h" "jb back" \
-    "mov cx,1" \
-    "cmp si,bp" "jae counted" \
-    "cmp al,[si]" "jne counted" \
-    "mov cx,bp" "sub cx,si" "mov di,si" "repe scasb" "je whole" "dec di" \
-"whole:" \
-    "mov cx,di" "sub cx,si" "inc cx" \
-"counted:" \
+    "mov ah,bl" \
+    "cmp al,[si]" "je long" \
+"single:" \
+    "scasw" "je shown1" \
+    "mov -2[di],ax" \
     "dec si" \
-    "cmp dx,KeptBelow" "jae place" \
-    "mov di,si" "shl di,1" "add di,CopyBias" "mov ah,bl" \
-    "push cx" "repe scasw" "je shown" \
-    "dec di" "dec di" "inc cx" "rep stosw" "pop cx" \
-"place:" \
+"write:" \
     "cmp dx,BiosCursor" "je placed" \
-    "mov BiosCursor,dx" "mov ah,2" "int 10h" "mov al,[si]" \
+    "mov BiosCursor,dx" "mov ah,2" "int 10h" \
 "placed:" \
-    "mov ah,9" "int 10h" \
-    "jmp advance" \
-"shown:" \
-    "pop cx" \
+    "mov al,[si]" "mov ah,9" "int 10h" \
 "advance:" \
-    "add si,cx" "add dx,cx" \
+    "add si,cx" "add dx,cx" "mov cx,1" \
+    "jmp next" \
+"shown1:" \
+    "inc dx" \
     "jmp next" \
 "done:" \
     __parm [__si] [__di] __value [__si] __modify [__ax __bx __cx __dx __di __es]

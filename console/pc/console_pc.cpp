@@ -93,7 +93,6 @@ std::uint8_t Page;
 std::uint16_t Cursor;
 std::uint16_t BiosCursor;
 std::uint16_t KeptBelow;
-std::uint16_t CopyBias;
 // The blank (attribute high, 20h low) a clear still owes to cells of the
 // copy's rows, 0 when none is owed; until then each such cell that nothing
 // has been written to holds the blank's attribute with a character 0 in
