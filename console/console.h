@@ -28,6 +28,9 @@ std::int16_t CursorColumn();
 // Both leave the cursor's position and shape as they were.
 std::int16_t ReadCellChar(std::int16_t row, std::int16_t column);
 std::int16_t ReadCellAttribute(std::int16_t row, std::int16_t column);
+// text becomes the characters of count cells (0 to a text's capacity) from
+// row, column rightwards.
+void ReadCellChars(std::int16_t row, std::int16_t column, std::int16_t count, Text& text);
 
 void HideCursor();   // sets bit 0x20 of the cursor's start scan line
 void ShowCursor();   // clears the start line's bits above 0x1F

@@ -145,6 +145,13 @@ std::int16_t ReadCellAttribute(std::int16_t row, std::int16_t column)
     return cell ? cell->attribute : 0;
 }
 
+void ReadCellChars(std::int16_t row, std::int16_t column, std::int16_t count, Text& text)
+{
+    Clear(text);
+    for (std::int16_t i = 0; i < count; ++i)
+        Append(text, static_cast<unsigned char>(ReadCellChar(row, static_cast<std::int16_t>(column + i))));
+}
+
 void HideCursor() { EmulatedScreen.cursorStart |= 0x20; }
 void ShowCursor() { EmulatedScreen.cursorStart &= 0x1F; }
 void Beep() { Teletype(0x07); }

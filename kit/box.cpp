@@ -67,19 +67,12 @@ void BuildBorder(const unsigned char* corner, std::int16_t width)
 }
 
 // Rewrites each cell's own character in the current colour, so only the
-// colour changes; the cursor moves right one cell per cell. Every cell is
-// read once, straight into the text (a shadow is far shorter than a text
-// can be), then all are written as one text, in which the console can
+// colour changes; the cursor moves right one cell per cell. The cells are
+// read at once into a text, then written as one, in which the console can
 // write the runs of equal characters (a shadow over blanks) at once.
 void RecolourCells(std::int16_t count)
 {
-    const std::int16_t row = CursorRow();
-    const std::int16_t column = CursorColumn();
-    if (count > Text::Capacity)
-        count = Text::Capacity;
-    ShadowCells.length = static_cast<std::uint16_t>(count > 0 ? count : 0);
-    for (std::int16_t i = 0; i < count; ++i)
-        ShadowCells.bytes[i] = static_cast<unsigned char>(ReadCellChar(row, static_cast<std::int16_t>(column + i)));
+    ReadCellChars(CursorRow(), CursorColumn(), count, ShadowCells);
     WriteText(ShadowCells);
 }
 

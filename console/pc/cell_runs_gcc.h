@@ -226,6 +226,25 @@ inline void WriteOwedBlanks(std::uint16_t* cells, std::uint16_t count, std::uint
         : "dx", "si", "memory", "cc");
 }
 
+// The characters of count words of the copy from cells on, into into; a
+// character 0 becomes owed (a blank while a clear still owes its blanks,
+// else 0 again).
+inline void KeptChars(unsigned char* into, const std::uint16_t* cells, std::uint16_t count, std::uint8_t owed)
+{
+    asm volatile(
+        "jcxz 2f\n"
+        "1:\tlodsw\n\t"
+        "orb %%al, %%al\n\t"
+        "jnz 3f\n\t"
+        "movb %%dl, %%al\n"
+        "3:\tstosb\n\t"
+        "loop 1b\n"
+        "2:"
+        : "+D"(into), "+S"(cells), "+c"(count)
+        : "d"(owed)
+        : "ax", "memory", "cc");
+}
+
 // The copy's word at position (row high, column low, below KeptBelow),
 // the character low and the attribute high; a cell a clear still owes its
 // blank (character 0) answers as that blank.

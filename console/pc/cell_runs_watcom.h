@@ -128,6 +128,18 @@ void WriteOwedBlanks(std::uint16_t* cells, std::uint16_t count, std::uint16_t ow
 "done:" \
     __parm [__di] [__cx] [__ax] [__bx] __modify [__ax __cx __dx __si __di __es]
 
+// KeptChars of cell_runs_gcc.h.
+void KeptChars(unsigned char* into, const std::uint16_t* cells, std::uint16_t count, std::uint8_t owed);
+#pragma aux KeptChars = \
+    "push ds" "pop es" \
+    "jcxz done" \
+"next:" \
+    "lodsw" "or al,al" "jnz put" "mov al,dl" \
+"put:" \
+    "stosb" "loop next" \
+"done:" \
+    __parm [__di] [__si] [__cx] [__dl] __modify [__ax __cx __si __di __es]
+
 // KeptCellWord of cell_runs_gcc.h.
 std::uint16_t KeptCellWord(std::uint16_t position);
 #pragma aux KeptCellWord = \

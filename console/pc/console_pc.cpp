@@ -311,6 +311,23 @@ std::int16_t CursorColumn() { return static_cast<std::int16_t>((Cursor & 0xFF) +
 std::int16_t ReadCellChar(std::int16_t row, std::int16_t column) { return ReadCell(row, column) & 0xFF; }
 std::int16_t ReadCellAttribute(std::int16_t row, std::int16_t column) { return ReadCell(row, column) >> 8; }
 
+void ReadCellChars(std::int16_t row, std::int16_t column, std::int16_t count, Text& text)
+{
+    text.length = static_cast<std::uint16_t>(count);
+    unsigned char* into = text.bytes;
+    const std::uint16_t position = PositionOf(row, column);
+    // The box reads a shadow's cells back from the copy in one pass, with
+    // no call per cell; only where the copy does not know the row, from
+    // the BIOS, cell by cell. PendingBlank's low byte is the blank a
+    // character 0 of the copy stands for while a clear owes it, else 0.
+    if (position < KeptBelow) {
+        KeptChars(into, KeptCell(position), text.length, static_cast<std::uint8_t>(PendingBlank));
+    } else {
+        while (--count >= 0)
+            *into++ = static_cast<unsigned char>(ReadCell(row, column++));
+    }
+}
+
 void HideCursor() { ChangeCursorShape(0xFFFF, HiddenBit); }
 
 void ShowCursor() { ChangeCursorShape(ShownBits, 0); }
