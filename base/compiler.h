@@ -17,6 +17,9 @@
 #define NO_RETURN __declspec(aborts)
 // wpp expands no function anyway (main/dos/watcom_pragmas.h).
 #define NOT_INLINED
+// A definition at module level that every use writes before it reads: in
+// the segment that crt0.asm does not zero.
+#define UNZEROED(definition) _Pragma("data_seg(\"UNZEROED\", \"BSS\")") definition; _Pragma("data_seg()")
 
 // The bytes before a literal's terminating zero.
 std::uint16_t LiteralLength(const char* literal);
@@ -47,6 +50,14 @@ void FillWords(std::uint16_t* destination, std::uint16_t word, std::uint16_t cou
 #define NO_RETURN [[noreturn]]
 // A helper that g++ would otherwise copy into each of its many callers.
 #define NOT_INLINED __attribute__((noinline))
+// A definition at module level that every use writes before it reads: in
+// the 16-bit build, past the .bss that the start-up zeroes (com.ld), where
+// it is left as the memory held it; on the host, as any other.
+#if defined(__i386__) && __STDC_HOSTED__ == 0
+#define UNZEROED(definition) __attribute__((section(".unzeroed"))) definition
+#else
+#define UNZEROED(definition) definition
+#endif
 
 inline std::uint16_t LiteralLength(const char* literal)
 {

@@ -63,19 +63,23 @@ endfunction()
 # Links FILE and MAP from the objects by the directives in main/dos/LNK,
 # the first object laying out the segments, and fails the link should a
 # module ask for a constructor.
-function(add_dos_link file map lnk)
+# ORIGIN is the offset of the file's first byte, where the file is cut
+# (cmake/cut-bss.cmake).
+function(add_dos_link file map lnk origin)
   list(JOIN ARGN "," object_list)
   add_custom_command(OUTPUT ${file} ${map}
     COMMAND ${bin}/wlink @${CMAKE_SOURCE_DIR}/main/dos/${lnk} name ${file} option map=${map}
             file ${object_list}
     COMMAND ${CMAKE_COMMAND} -DMAP=${map} -DCOM=${file} -P ${CMAKE_SOURCE_DIR}/cmake/no-static-constructors.cmake
+    COMMAND ${CMAKE_COMMAND} -DMAP=${map} -DFILE=${file} -DORIGIN=${origin} -P ${CMAKE_SOURCE_DIR}/cmake/cut-bss.cmake
     DEPENDS ${ARGN} ${CMAKE_SOURCE_DIR}/main/dos/${lnk} ${CMAKE_SOURCE_DIR}/cmake/no-static-constructors.cmake
+            ${CMAKE_SOURCE_DIR}/cmake/cut-bss.cmake
     COMMENT "Linking ${file} for the 8086" VERBATIM)
 endfunction()
 
 # NAME.COM and NAME.map.
 function(add_com_link name)
-  add_dos_link(${name}.COM ${name}.map com.lnk ${ARGN})
+  add_dos_link(${name}.COM ${name}.map com.lnk 256 ${ARGN})
 endfunction()
 
 add_wpp_objects(objects SOURCES ${com_sources})
@@ -96,7 +100,7 @@ foreach(source IN LISTS COMTAB_DEVICE_SOURCES ITEMS ports/bda_pc_watcom.cpp port
   endif()
 endforeach()
 list(APPEND sys_objects ${CMAKE_CURRENT_BINARY_DIR}/irq_watch.obj)
-add_dos_link(COMTAB.SYS COMTAB.SYS.map sys.lnk ${sys_objects})
+add_dos_link(COMTAB.SYS COMTAB.SYS.map sys.lnk 0 ${sys_objects})
 add_custom_target(comtab_sys ALL DEPENDS COMTAB.SYS)
 add_dependencies(comtab_sys comtab_com)
 

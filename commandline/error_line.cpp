@@ -7,7 +7,7 @@ namespace {
 const char ProgramName[] = "comtab: ";
 
 // At module level: on the stack it would cost the 8086 build a frame.
-Text ErrorLine;
+UNZEROED(Text ErrorLine);
 }
 
 void StartErrorLine(Text& line, const char* reason)

@@ -24,7 +24,7 @@ const std::uint16_t MaxMessageLength = 200;
 
 // The line on its way out, at module level: on the stack it would cost the
 // 8086 build a frame and a constructor call.
-Text OutputLine;
+UNZEROED(Text OutputLine);
 
 // The reason, then the argument as typed, control bytes in caret form (^A,
 // ^?) so that the message stays one line; a long one is cut short, to leave

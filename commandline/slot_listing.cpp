@@ -24,7 +24,7 @@ const std::int16_t TimeoutDigits = 0x100;
 
 // At module level: on the stack it would cost the 8086 build a constructor
 // call.
-Text ListingLine;
+UNZEROED(Text ListingLine);
 // With a probe, what answers at each slot's address; an empty slot's
 // address, 0, is not probed and has no IRQ.
 UartReport Reports[SlotCount + 1];

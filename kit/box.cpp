@@ -26,8 +26,8 @@ const std::int16_t ShadowBackground = 0;
 // The line that DrawBox builds and the cells that RecolourCells rewrites,
 // at module level: on the stack each would cost the 8086 build a frame and
 // a constructor call.
-Text BoxLine;
-Text ShadowCells;
+UNZEROED(Text BoxLine);
+UNZEROED(Text ShadowCells);
 // The colour in force when the box was begun, which each shadow puts back:
 // kept here rather than passed to every ShadeCells call.
 std::int16_t BoxForeground;

@@ -10,7 +10,7 @@
 
 #include "console/console.h"
 
-Text LastKey;
+UNZEROED(Text LastKey);
 
 namespace {
 
@@ -19,7 +19,7 @@ const unsigned char CtrlCByte = 3;
 
 // The key that WaitForKey reads, at module level: on the stack it would cost
 // the 8086 build a frame and a constructor call.
-Text WaitedKey;
+UNZEROED(Text WaitedKey);
 
 // Only the one-byte keys are Esc and Ctrl-C; an extended key 0,27 is not.
 void EndOnEsc(const Text& key)

@@ -48,12 +48,12 @@ static_assert(sizeof CreditLine - 1 == 37, "the credit line must be 37 bytes lon
 
 // Kept across restarts: the redisplay offer sizes its panel from the title
 // text that the last fill question left behind.
-Text PanelText;
-Text TitleText;
-Text LineText;
-Text HintText;
-Text BlankText;
-Text ChoiceText;   // the keys that AskYesNo offers
+UNZEROED(Text PanelText);
+UNZEROED(Text TitleText);
+UNZEROED(Text LineText);
+UNZEROED(Text HintText);
+UNZEROED(Text BlankText);
+UNZEROED(Text ChoiceText);   // the keys that AskYesNo offers
 
 // Both colours in one word, the foreground in the low byte, so that each of
 // the many colour changes passes one constant.

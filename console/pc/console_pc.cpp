@@ -77,8 +77,7 @@ const std::uint16_t UnknownPosition = 0xFFFF;
 // takes an attribute that BIOSes choose differently, or a TAB, which some
 // BIOSes expand into blanks). No cell is read before the clear has
 // written it, so the start-up need not zero the copy: it lies outside the
-// .bss (main/dos/crt0.*, com.ld), in the Open Watcom build made by the
-// start-up itself.
+// .bss (UNZEROED).
 const std::uint16_t CopyRows = 25;
 
 } // namespace
@@ -98,11 +97,7 @@ std::uint16_t KeptBelow;
 // has been written to holds the blank's attribute with a character 0 in
 // the copy, which no write puts there.
 std::uint16_t PendingBlank;
-#if defined(__WATCOMC__)
-extern std::uint16_t KeptCells[CopyRows * ScreenColumns];
-#else
-__attribute__((section(".unzeroed"))) std::uint16_t KeptCells[CopyRows * ScreenColumns];
-#endif
+UNZEROED(std::uint16_t KeptCells[CopyRows * ScreenColumns]);
 }
 
 namespace {

@@ -36,14 +36,13 @@ _DosBreakSeen db ?
 _BSS    ends
 ; The zeroed data ends at BssLimit. Neither what follows nor the stack is
 ; zeroed: nothing reads a byte of either before writing it. What follows is
-; the PC console's copy of the page (console/pc/console_pc.cpp), 25 rows of
-; 80 cells of a word: made here, since wpp would store a variable of a
-; segment of its own in the file, zeros and all.
+; every module's UNZEROED data (base/compiler.h), the PC console's copy of
+; the page the most of it. wpp stores a variable of a segment of its own
+; in the file, zeros and all: the link cuts the file where .bss starts
+; (cmake/cut-bss.cmake).
 UNZEROED segment word public 'BSS'
 _BssLimit label byte
 BssLimit  equ   _BssLimit
-        public  _KeptCells
-_KeptCells dw   25 * 80 dup (?)
 UNZEROED ends
 BSSEND  segment word public 'BSS'
         db      2048 dup (?)

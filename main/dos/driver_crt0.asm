@@ -7,7 +7,7 @@
 ; holds it all, so that every offset is one from the driver's first byte.
         .8086
 
-DGROUP  group RESIDENT, _TEXT, CONST, CONST2, _DATA, _BSS, BSSEND
+DGROUP  group RESIDENT, _TEXT, CONST, CONST2, _DATA, _BSS, UNZEROED, BSSEND
 
 StatusOffset    equ 3           ; in every request
 BreakOffset     equ 0Eh         ; init: the end of usable memory in, the break address out
@@ -26,12 +26,18 @@ CONST2  ends
 _DATA   segment byte public 'DATA'
 _DATA   ends
 _BSS    segment word public 'BSS'
-BssStart label byte
+        public  _BssStart
+_BssStart label byte
+BssStart  equ   _BssStart
 _BSS    ends
-; The initialisation's own stack (DOS's is small), after the zeroed data,
-; which ends at BssLimit.
-BSSEND  segment word stack 'BSS'
+; The zeroed data ends at BssLimit; the data written before it is read
+; (UNZEROED, base/compiler.h) follows, then the initialisation's own stack
+; (DOS's is small). The link cuts the file where .bss starts
+; (cmake/cut-bss.cmake).
+UNZEROED segment word public 'BSS'
 BssLimit  label byte
+UNZEROED ends
+BSSEND  segment word stack 'BSS'
         db      2048 dup (?)
         public  ProgramEnd
 ProgramEnd label word

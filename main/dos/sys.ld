@@ -30,6 +30,8 @@ SECTIONS
         *(.bss .bss.*)
         *(COMMON)
         __bss_end = .;
+        /* Data that is written before it is read (base/compiler.h). */
+        *(.unzeroed)
         /* The initialisation's own stack: DOS's is small. */
         . = ALIGN(4);
         . += 2048;
