@@ -28,9 +28,11 @@ std::int16_t CursorColumn();
 // Both leave the cursor's position and shape as they were.
 std::int16_t ReadCellChar(std::int16_t row, std::int16_t column);
 std::int16_t ReadCellAttribute(std::int16_t row, std::int16_t column);
-// text becomes the characters of count cells (0 to a text's capacity) from
-// row, column rightwards.
-void ReadCellChars(std::int16_t row, std::int16_t column, std::int16_t count, Text& text);
+// count cells (0 to a text's capacity) from the cursor rightwards written
+// again in foreground on background, each keeping its character: the
+// characters read back into a text, which is then written as WriteText
+// writes it. The cursor moves past them; the current colour stays.
+void RecolourCells(std::int16_t count, std::int16_t foreground, std::int16_t background);
 
 void HideCursor();   // sets bit 0x20 of the cursor's start scan line
 void ShowCursor();   // clears the start line's bits above 0x1F

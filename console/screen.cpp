@@ -145,11 +145,16 @@ std::int16_t ReadCellAttribute(std::int16_t row, std::int16_t column)
     return cell ? cell->attribute : 0;
 }
 
-void ReadCellChars(std::int16_t row, std::int16_t column, std::int16_t count, Text& text)
+void RecolourCells(std::int16_t count, std::int16_t foreground, std::int16_t background)
 {
-    Clear(text);
+    const std::uint8_t current = EmulatedScreen.attribute;
+    LocalText cells;
     for (std::int16_t i = 0; i < count; ++i)
-        Append(text, static_cast<unsigned char>(ReadCellChar(row, static_cast<std::int16_t>(column + i))));
+        Append(cells, static_cast<unsigned char>(
+                          ReadCellChar(EmulatedScreen.row, static_cast<std::int16_t>(EmulatedScreen.column + i))));
+    SetTextColour(foreground, background);
+    WriteText(cells);
+    EmulatedScreen.attribute = current;
 }
 
 void HideCursor() { EmulatedScreen.cursorStart |= 0x20; }

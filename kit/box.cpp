@@ -23,11 +23,9 @@ const char Margin[] = "  ";
 const std::int16_t ShadowForeground = 7;
 const std::int16_t ShadowBackground = 0;
 
-// The line that DrawBox builds and the cells that RecolourCells rewrites,
-// at module level: on the stack each would cost the 8086 build a frame and
-// a constructor call.
+// The line that DrawBox builds, at module level: on the stack it would
+// cost the 8086 build a frame and a constructor call.
 UNZEROED(Text BoxLine);
-UNZEROED(Text ShadowCells);
 // The colour in force when the box was begun, which each shadow puts back:
 // kept here rather than passed to every ShadeCells call.
 std::int16_t BoxForeground;
@@ -66,20 +64,12 @@ void BuildBorder(const unsigned char* corner, std::int16_t width)
     Append(BoxLine, corner[2]);
 }
 
-// Rewrites each cell's own character in the current colour, so only the
-// colour changes; the cursor moves right one cell per cell. The cells are
-// read at once into a text, then written as one, in which the console can
-// write the runs of equal characters (a shadow over blanks) at once.
-void RecolourCells(std::int16_t count)
-{
-    ReadCellChars(CursorRow(), CursorColumn(), count, ShadowCells);
-    WriteText(ShadowCells);
-}
-
+// count cells from the cursor on in the shadow's colour, each keeping its
+// character (the cursor moves right past them), then the box's colour
+// again.
 void ShadeCells(std::int16_t count)
 {
-    SetTextColour(ShadowForeground, ShadowBackground);
-    RecolourCells(count);
+    RecolourCells(count, ShadowForeground, ShadowBackground);
     SetTextColour(BoxForeground, BoxBackground);
 }
 

@@ -80,6 +80,9 @@ const std::uint16_t UnknownPosition = 0xFFFF;
 // .bss (UNZEROED).
 const std::uint16_t CopyRows = 25;
 
+// The cells RecolourCells writes again.
+UNZEROED(Text Recoloured);
+
 } // namespace
 
 // What the loops in assembly (cell_runs_*.h) read and set too, by these
@@ -132,11 +135,8 @@ std::uint16_t* KeptCell(std::uint16_t position)
 
 // The cell's character in the low byte, its attribute in the high byte; the
 // BIOS reads only at its cursor, which the next write puts back.
-std::uint16_t ReadCell(std::int16_t row, std::int16_t column)
+std::uint16_t ReadCell(std::uint16_t position)
 {
-    // PositionOf written out, and the copy's cell in assembly: the box reads
-    // a hundred cells a screen, and wpp expands no call.
-    const std::uint16_t position = static_cast<std::uint16_t>((row - 1) << 8 | (column - 1));
     if (position < KeptBelow)
         return KeptCellWord(position);
     PlaceBiosCursor(position);
@@ -303,24 +303,30 @@ std::int16_t CursorRow() { return static_cast<std::int16_t>((Cursor >> 8) + 1); 
 
 std::int16_t CursorColumn() { return static_cast<std::int16_t>((Cursor & 0xFF) + 1); }
 
-std::int16_t ReadCellChar(std::int16_t row, std::int16_t column) { return ReadCell(row, column) & 0xFF; }
-std::int16_t ReadCellAttribute(std::int16_t row, std::int16_t column) { return ReadCell(row, column) >> 8; }
-
-void ReadCellChars(std::int16_t row, std::int16_t column, std::int16_t count, Text& text)
+std::int16_t ReadCellChar(std::int16_t row, std::int16_t column) { return ReadCell(PositionOf(row, column)) & 0xFF; }
+std::int16_t ReadCellAttribute(std::int16_t row, std::int16_t column)
 {
-    text.length = static_cast<std::uint16_t>(count);
-    unsigned char* into = text.bytes;
-    const std::uint16_t position = PositionOf(row, column);
-    // The box reads a shadow's cells back from the copy in one pass, with
+    return ReadCell(PositionOf(row, column)) >> 8;
+}
+
+void RecolourCells(std::int16_t count, std::int16_t foreground, std::int16_t background)
+{
+    Recoloured.length = static_cast<std::uint16_t>(count);
+    unsigned char* into = Recoloured.bytes;
+    // A box's shadow: its cells read back from the copy in one pass, with
     // no call per cell; only where the copy does not know the row, from
     // the BIOS, cell by cell. PendingBlank's low byte is the blank a
     // character 0 of the copy stands for while a clear owes it, else 0.
-    if (position < KeptBelow) {
-        KeptChars(into, KeptCell(position), text.length, static_cast<std::uint8_t>(PendingBlank));
+    if (Cursor < KeptBelow) {
+        KeptChars(into, KeptCell(Cursor), Recoloured.length, static_cast<std::uint8_t>(PendingBlank));
     } else {
-        while (--count >= 0)
-            *into++ = static_cast<unsigned char>(ReadCell(row, column++));
+        for (std::uint16_t position = Cursor; --count >= 0; ++position)
+            *into++ = static_cast<unsigned char>(ReadCell(position));
     }
+    const std::uint8_t current = CurrentAttribute;
+    SetTextColour(foreground, background);
+    WriteText(Recoloured);
+    CurrentAttribute = current;
 }
 
 void HideCursor() { ChangeCursorShape(0xFFFF, HiddenBit); }
