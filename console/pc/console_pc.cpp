@@ -65,6 +65,9 @@ const std::uint8_t MonochromeMode = 7;
 const std::uint16_t LastColumnIndex = ScreenColumns - 1;
 
 std::uint8_t Mode;
+// Whether every colour set goes through the monochrome palette: known once,
+// at start, rather than at each of the forty colours a screen sets.
+bool Monochrome;
 std::uint16_t FoundCursorShape;
 // A BiosCursor no position matches, when something else may have moved it.
 const std::uint16_t UnknownPosition = 0xFFFF;
@@ -213,6 +216,7 @@ const char* StartConsole()
     if ((DosDeviceInformation(0) & ConsoleInput) != ConsoleInput)
         return NeedsKeyboard;
     Mode = static_cast<std::uint8_t>(mode & 0x7F);
+    Monochrome = UsesMonochromePalette(Mode);
     Page = VideoActivePage();
     FoundCursorShape = VideoReadCursorShape();
     AskBiosCursor();
@@ -237,7 +241,7 @@ void SetTextColour(std::int16_t foreground, std::int16_t background)
     // Turned here, once per colour and not per cell: every cell the console
     // writes takes the current attribute, and the box's read-back then finds
     // an attribute that the rule keeps as it is.
-    CurrentAttribute = UsesMonochromePalette(Mode) ? MonochromeAttribute(attribute) : attribute;
+    CurrentAttribute = Monochrome ? MonochromeAttribute(attribute) : attribute;
 }
 
 void MoveCursor(std::int16_t row, std::int16_t column) { Cursor = PositionOf(row, column); }
