@@ -208,6 +208,19 @@ bool Perform(Line& line, Kept& kept, bool perform, CellReadCheck check)
             value = Is(operation, "row") ? CursorRow() : CursorColumn();
         if (!Keep(kept, value, perform))
             return false;
+    } else if (Is(operation, "recolour")) {
+        std::uint16_t count = 0;
+        std::uint16_t foreground = 0;
+        std::uint16_t background = 0;
+        const Word countWord = NextWord(line);
+        const Word foregroundWord = NextWord(line);
+        const Word backgroundWord = NextWord(line);
+        if (!Number(countWord, 0, Text::Capacity, count) || !Number(foregroundWord, 0, 255, foreground) ||
+            !Number(backgroundWord, 0, 255, background))
+            return false;
+        if (perform)
+            RecolourCells(static_cast<std::int16_t>(count), static_cast<std::int16_t>(foreground),
+                          static_cast<std::int16_t>(background));
     } else if (Is(operation, "hide-cursor")) {
         if (perform)
             HideCursor();

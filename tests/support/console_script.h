@@ -20,6 +20,7 @@
 //                        so far, in order, each as two hex digits (four when
 //                        it is not 0 to FFh), a blank between; then forgets
 //                        them (at most 24 are kept)
+//   recolour N F B       RecolourCells(N, F, B), decimal, N at most 255
 //   hide-cursor          HideCursor()
 //   show-cursor          ShowCursor()
 //   beep                 Beep()
