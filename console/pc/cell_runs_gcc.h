@@ -5,7 +5,7 @@
 // WriteCellRuns: WriteText's inner loop, as the 8088 should run it. Each
 // screen writes a few hundred runs of cells, and wpp keeps every value of
 // such a loop on the stack around the BIOS calls, spending about eighty
-// instructions a run; a single cell takes twenty here. cell_runs_watcom.h
+// instructions a run; a single cell takes under twenty here. cell_runs_watcom.h
 // is the same loop for Open Watcom.
 //
 // From next on, up to end, it writes each run of equal bytes as one cell
@@ -45,17 +45,16 @@ inline const unsigned char* WriteCellRuns(const unsigned char* next, const unsig
         "jb 1f\n\t"
         "movw %%di, %%ax\n"
         "1:\tmovw %%ax, %%bp\n\t"
-        // DI: the cursor's word in the copy (the row times 80, in shifts).
-        "movb %%dh, %%bl\n\t"
-        "xorb %%bh, %%bh\n\t"
-        "movw %%bx, %%cx\n\t"
-        "shlw $2, %%bx\n\t"
-        "addw %%cx, %%bx\n\t"
-        "shlw $4, %%bx\n\t"
-        "addb %%dl, %%bl\n\t"
-        "adcb $0, %%bh\n\t"
-        "shlw $1, %%bx\n\t"
-        "leaw KeptCells(%%bx), %%di\n\t"
+        // DI: the cursor's word in the copy, the row times 160 bytes (a
+        // multiply, once a call, is shorter than the shifts).
+        "movb $160, %%al\n\t"
+        "mulb %%dh\n\t"
+        "xchgw %%ax, %%di\n\t"
+        "movb %%dl, %%al\n\t"
+        "cbtw\n\t"
+        "shlw $1, %%ax\n\t"
+        "addw %%ax, %%di\n\t"
+        "addw $KeptCells, %%di\n\t"
         "cmpw KeptBelow, %%dx\n\t"
         "jb 2f\n\t"
         "movw %%bp, %%cx\n\t"
@@ -77,24 +76,21 @@ inline const unsigned char* WriteCellRuns(const unsigned char* next, const unsig
         "movb %%bl, %%ah\n\t"
         "cmpb (%%si), %%al\n\t"
         "je 10f\n"
-        // A single cell: nothing to write where the copy has it already.
+        // A single cell: nothing to write where the copy has it already;
+        // else the BIOS's cursor where it goes, then the cell (the cursor
+        // move may lose AL).
         "4:\tscasw\n\t"
         "je 11f\n\t"
         "movw %%ax, -2(%%di)\n\t"
-        "decw %%si\n"
-        // On the page: the BIOS's cursor where the run starts, then the
-        // cells (the cursor move may lose AL).
-        "5:\tcmpw BiosCursor, %%dx\n\t"
-        "je 6f\n\t"
+        "cmpw BiosCursor, %%dx\n\t"
+        "je 5f\n\t"
         "movw %%dx, BiosCursor\n\t"
         "movb $2, %%ah\n\t"
         "int $0x10\n"
-        "6:\tmovb (%%si), %%al\n\t"
+        "5:\tmovb -1(%%si), %%al\n\t"
         "movb $9, %%ah\n\t"
         "int $0x10\n"
-        "7:\taddw %%cx, %%si\n\t"
-        "addw %%cx, %%dx\n\t"
-        "movw $1, %%cx\n\t"
+        "11:\tincw %%dx\n\t"
         "jmp 3b\n"
         // A longer run (CX), those equal up to BP; in the copy, equal
         // throughout, nothing to write, else from the first that differs.
@@ -120,10 +116,19 @@ inline const unsigned char* WriteCellRuns(const unsigned char* next, const unsig
         "incw %%cx\n\t"
         "rep stosw\n\t"
         "popw %%cx\n\t"
-        "jmp 5b\n"
-        "13:\tpopw %%cx\n\t"
-        "jmp 7b\n"
-        "11:\tincw %%dx\n\t"
+        "cmpw BiosCursor, %%dx\n\t"
+        "je 6f\n\t"
+        "movw %%dx, BiosCursor\n\t"
+        "movb $2, %%ah\n\t"
+        "int $0x10\n"
+        "6:\tmovb (%%si), %%al\n\t"
+        "movb $9, %%ah\n\t"
+        "int $0x10\n\t"
+        "jmp 7f\n"
+        "13:\tpopw %%cx\n"
+        "7:\taddw %%cx, %%si\n\t"
+        "addw %%cx, %%dx\n\t"
+        "movw $1, %%cx\n\t"
         "jmp 3b\n"
         "8:\tdecw %%si\n"
         "9:\tmovw %%dx, Cursor\n\t"

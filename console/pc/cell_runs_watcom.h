@@ -34,8 +34,7 @@ const unsigned char* WriteCellRuns(const unsigned char* next, const unsigned cha
     "add ax,si" "cmp ax,di" "jb limited" "mov ax,di" \
 "limited:" \
     "mov bp,ax" \
-    "mov bl,dh" "xor bh,bh" "mov cx,bx" "shl bx,1" "shl bx,1" "add bx,cx" "mov cl,4" "shl bx,cl" \
-    "add bl,dl" "adc bh,0" "shl bx,1" "lea di,KeptCells[bx]" \
+    "mov al,160" "mul dh" "xchg ax,di" "mov al,dl" "cbw" "shl ax,1" "add di,ax" "add di,offset KeptCells" \
     "push ds" "pop es" \
     "cmp dx,KeptBelow" "jb kept" \
     "mov cx,bp" "sub cx,si" "xor ax,ax" "push di" "rep stosw" "pop di" \
@@ -57,10 +56,16 @@ const unsigned char* WriteCellRuns(const unsigned char* next, const unsigned cha
     "dec si" \
     "push cx" "repe scasw" "je shown" \
     "dec di" "dec di" "inc cx" "rep stosw" "pop cx" \
-    "jmp write" \
+    "cmp dx,BiosCursor" "je placed" \
+    "mov BiosCursor,dx" "mov ah,2" "int 10h" \
+"placed:" \
+    "mov al,[si]" "mov ah,9" "int 10h" \
+    "jmp advance" \
 "shown:" \
     "pop cx" \
-    "jmp advance" \
+"advance:" \
+    "add si,cx" "add dx,cx" "mov cx,1" \
+    "jmp next" \
 "next:" \
     "cmp si,bp" "jae quit" \
     "lodsb" \
@@ -70,15 +75,10 @@ const unsigned char* WriteCellRuns(const unsigned char* next, const unsigned cha
 "single:" \
     "scasw" "je shown1" \
     "mov -2[di],ax" \
-    "dec si" \
-"write:" \
-    "cmp dx,BiosCursor" "je placed" \
+    "cmp dx,BiosCursor" "je placed1" \
     "mov BiosCursor,dx" "mov ah,2" "int 10h" \
-"placed:" \
-    "mov al,[si]" "mov ah,9" "int 10h" \
-"advance:" \
-    "add si,cx" "add dx,cx" "mov cx,1" \
-    "jmp next" \
+"placed1:" \
+    "mov al,-1[si]" "mov ah,9" "int 10h" \
 "shown1:" \
     "inc dx" \
     "jmp next" \
