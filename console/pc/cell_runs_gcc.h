@@ -1,6 +1,7 @@
 // The PC console's loops over cells, in assembly, for g++: WriteText's
-// runs, a clear's owed blanks and their writing out, and a cell of the
-// copy read back; cell_runs_watcom.h has the same for Open Watcom.
+// runs, a clear's owed blanks and their writing out, and the characters of
+// a run of the copy read back; cell_runs_watcom.h has the same for Open
+// Watcom.
 //
 // WriteCellRuns: WriteText's inner loop, as the 8088 should run it. Each
 // screen writes a few hundred runs of cells, and wpp keeps every value of
@@ -248,33 +249,4 @@ inline void KeptChars(unsigned char* into, const std::uint16_t* cells, std::uint
         : "+D"(into), "+S"(cells), "+c"(count)
         : "d"(owed)
         : "ax", "memory", "cc");
-}
-
-// The copy's word at position (row high, column low, below KeptBelow),
-// the character low and the attribute high; a cell a clear still owes its
-// blank (character 0) answers as that blank.
-inline std::uint16_t KeptCellWord(std::uint16_t position)
-{
-    std::uint16_t cell;
-    asm volatile(
-        "movb %%ah, %%bl\n\t"
-        "xorb %%bh, %%bh\n\t"
-        "movw %%bx, %%cx\n\t"
-        "shlw $2, %%bx\n\t"
-        "addw %%cx, %%bx\n\t"
-        "shlw $4, %%bx\n\t"
-        "xorb %%ah, %%ah\n\t"
-        "addw %%ax, %%bx\n\t"
-        "shlw $1, %%bx\n\t"
-        "movw KeptCells(%%bx), %%ax\n\t"
-        "orb %%al, %%al\n\t"
-        "jnz 1f\n\t"
-        "cmpw $0, PendingBlank\n\t"
-        "je 1f\n\t"
-        "movw PendingBlank, %%ax\n"
-        "1:"
-        : "=a"(cell)
-        : "0"(position)
-        : "bx", "cx", "memory", "cc");
-    return cell;
 }

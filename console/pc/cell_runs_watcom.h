@@ -139,14 +139,3 @@ void KeptChars(unsigned char* into, const std::uint16_t* cells, std::uint16_t co
     "stosb" "loop next" \
 "done:" \
     __parm [__di] [__si] [__cx] [__dl] __modify [__ax __cx __si __di __es]
-
-// KeptCellWord of cell_runs_gcc.h.
-std::uint16_t KeptCellWord(std::uint16_t position);
-#pragma aux KeptCellWord = \
-    "mov bl,ah" "xor bh,bh" "mov cx,bx" "shl bx,1" "shl bx,1" "add bx,cx" "mov cl,4" "shl bx,cl" \
-    "xor ah,ah" "add bx,ax" "shl bx,1" "mov ax,KeptCells[bx]" \
-    "or al,al" "jnz kept" \
-    "cmp PendingBlank,0" "je kept" \
-    "mov ax,PendingBlank" \
-"kept:" \
-    __parm [__ax] __value [__ax] __modify [__bx __cx]

@@ -140,8 +140,12 @@ std::uint16_t* KeptCell(std::uint16_t position)
 // BIOS reads only at its cursor, which the next write puts back.
 std::uint16_t ReadCell(std::uint16_t position)
 {
-    if (position < KeptBelow)
-        return KeptCellWord(position);
+    if (position < KeptBelow) {
+        // A cell a clear still owes its blank (character 0) answers as that
+        // blank, PendingBlank's low byte.
+        const std::uint16_t cell = *KeptCell(position);
+        return (cell & 0xFF) != 0 ? cell : static_cast<std::uint16_t>(cell | (PendingBlank & 0xFF));
+    }
     PlaceBiosCursor(position);
     return VideoReadCharAndAttribute(Page);
 }
