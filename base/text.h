@@ -12,8 +12,9 @@
 
 // No constructor, so that a text at module level costs no start-up code:
 // like every static object it is zeroed before the program runs (.bss),
-// hence empty. A text made inside a function is a LocalText. An enum rather
-// than constexpr, which Open Watcom lacks.
+// hence empty, unless it is UNZEROED (base/compiler.h), which every use
+// assigns before it reads. A text made inside a function is a LocalText.
+// An enum rather than constexpr, which Open Watcom lacks.
 struct Text {
     enum { Capacity = 255 };
     std::uint16_t length;
