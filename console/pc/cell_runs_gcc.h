@@ -140,16 +140,28 @@ inline const unsigned char* WriteCellRuns(const unsigned char* next, const unsig
     return next;
 }
 
-// The blanks a clear owes the copy's first rows (the low byte of rows,
-// at least one) from cells on: each cell of them gets the blank's
-// attribute with a character 0, which WriteOwedBlanks then writes as a
-// blank wherever nothing else has been written meanwhile; but in the
-// first rows the copy knows (the high byte, which may say more than
-// there are rows), only from each row's first cell that is not blank
-// already to its last, and nothing in a row that is blank throughout.
+// The blanks a clear owes the copy's first rows (rows, at least one)
+// from cells on: each cell of them gets OwedCells, which WriteOwedBlanks
+// then writes as a blank wherever nothing else has been written
+// meanwhile; but in the first rows the copy knows (KeptBelow's high byte,
+// which may say more than there are rows), only from each row's first
+// cell that is not blank already to its last, and nothing in a row that
+// is blank throughout. OwedCells becomes the blank's attribute with a
+// character 0 where the copy knows rows, else the blank itself; and the
+// copy knows none while the blank that the last clear put in it is still
+// owed.
 inline void OweBlanks(std::uint16_t* cells, std::uint16_t rows, std::uint16_t blank)
 {
     asm volatile(
+        "movb KeptBelow+1, %%dh\n\t"
+        "movb OwedCells, %%cl\n\t"
+        "andb PendingBlank, %%cl\n\t"
+        "jz 4f\n\t"
+        "xorb %%dh, %%dh\n"
+        "4:\tmovw %%ax, OwedCells\n\t"
+        "orb %%dh, %%dh\n\t"
+        "jz 1f\n\t"
+        "movb $0, OwedCells\n"
         "1:\tmovw %%si, %%di\n\t"
         "movw $80, %%cx\n\t"
         "orb %%dh, %%dh\n\t"
@@ -168,7 +180,7 @@ inline void OweBlanks(std::uint16_t* cells, std::uint16_t rows, std::uint16_t bl
         "decw %%di\n\t"
         "decw %%di\n\t"
         "incw %%cx\n"
-        "2:\txorb %%al, %%al\n\t"
+        "2:\tmovb OwedCells, %%al\n\t"
         "rep stosw\n\t"
         "movb $0x20, %%al\n"
         "3:\taddw $160, %%si\n\t"
@@ -180,14 +192,14 @@ inline void OweBlanks(std::uint16_t* cells, std::uint16_t rows, std::uint16_t bl
 }
 
 // The blanks owed to the copy's cells from cells on (count words, from the
-// copy's first on): each run of words equal to owed (the attribute high, 0
-// low) is written as blanks in that attribute, in one call, and goes into
-// the copy as such. Runs go on across rows, as AH=09h does. BH is the page,
-// BL the attribute.
-inline void WriteOwedBlanks(std::uint16_t* cells, std::uint16_t count, std::uint16_t owed,
-                            std::uint16_t pageAndAttribute)
+// copy's first on): each run of words equal to OwedCells is written as
+// blanks in its attribute, in one call, and goes into the copy as such
+// where it is not already (a character 0, not 20h). Runs go on across
+// rows, as AH=09h does. BH is the page, BL the attribute.
+inline void WriteOwedBlanks(std::uint16_t* cells, std::uint16_t count, std::uint16_t pageAndAttribute)
 {
     asm volatile(
+        "movw OwedCells, %%ax\n"
         "1:\trepne scasw\n\t"
         "jne 3f\n\t"
         // A run from SI, as far as the words stay owed.
@@ -216,20 +228,22 @@ inline void WriteOwedBlanks(std::uint16_t* cells, std::uint16_t count, std::uint
         "movb $0x20, %%al\n\t"
         "movb $9, %%ah\n\t"
         "int $0x10\n\t"
-        // INT 10h need not keep AL.
+        // INT 10h need not keep AX.
+        "movw OwedCells, %%ax\n\t"
+        "orb %%al, %%al\n\t"
+        "jnz 4f\n\t"
         "movw %%si, %%di\n\t"
-        "movb %%bl, %%ah\n\t"
         "movb $0x20, %%al\n\t"
         "rep stosw\n\t"
-        "xorb %%al, %%al\n\t"
-        "popw %%di\n\t"
+        "xorb %%al, %%al\n"
+        "4:\tpopw %%di\n\t"
         "popw %%cx\n\t"
         "jcxz 3f\n\t"
         "jmp 1b\n"
         "3:"
-        : "+D"(cells), "+c"(count), "+a"(owed)
+        : "+D"(cells), "+c"(count)
         : "b"(pageAndAttribute)
-        : "dx", "si", "memory", "cc");
+        : "ax", "dx", "si", "memory", "cc");
 }
 
 // The characters of count words of the copy from position on (row high,

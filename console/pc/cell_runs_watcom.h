@@ -20,6 +20,7 @@ extern std::uint16_t Cursor;
 extern std::uint16_t BiosCursor;
 extern std::uint16_t KeptBelow;
 extern std::uint16_t PendingBlank;
+extern std::uint16_t OwedCells;
 extern std::uint16_t KeptCells[];
 }
 
@@ -88,6 +89,12 @@ const unsigned char* WriteCellRuns(const unsigned char* next, const unsigned cha
 // OweBlanks of cell_runs_gcc.h.
 void OweBlanks(std::uint16_t* cells, std::uint16_t rows, std::uint16_t blank);
 #pragma aux OweBlanks = \
+    "mov dh,byte ptr KeptBelow+1" \
+    "mov cl,byte ptr OwedCells" "and cl,byte ptr PendingBlank" "jz known" "xor dh,dh" \
+"known:" \
+    "mov OwedCells,ax" \
+    "or dh,dh" "jz blanks" "mov byte ptr OwedCells,0" \
+"blanks:" \
     "push ds" "pop es" \
 "row:" \
     "mov di,si" "mov cx,80" \
@@ -99,16 +106,17 @@ void OweBlanks(std::uint16_t* cells, std::uint16_t rows, std::uint16_t blank);
     "mov di,si" "repe scasw" \
     "dec di" "dec di" "inc cx" \
 "owe:" \
-    "xor al,al" "rep stosw" "mov al,20h" \
+    "mov al,byte ptr OwedCells" "rep stosw" "mov al,20h" \
 "next:" \
     "add si,160" \
     "dec dl" "jnz row" \
     __parm [__si] [__dx] [__ax] __modify [__ax __cx __dx __si __di __es]
 
 // WriteOwedBlanks of cell_runs_gcc.h.
-void WriteOwedBlanks(std::uint16_t* cells, std::uint16_t count, std::uint16_t owed, std::uint16_t pageAndAttribute);
+void WriteOwedBlanks(std::uint16_t* cells, std::uint16_t count, std::uint16_t pageAndAttribute);
 #pragma aux WriteOwedBlanks = \
     "push ds" "pop es" \
+    "mov ax,OwedCells" \
 "next:" \
     "repne scasw" "jne done" \
     "lea si,-2[di]" \
@@ -121,12 +129,14 @@ void WriteOwedBlanks(std::uint16_t* cells, std::uint16_t count, std::uint16_t ow
     "mov dh,al" "mov dl,ah" "mov BiosCursor,dx" \
     "mov ah,2" "int 10h" \
     "mov al,20h" "mov ah,9" "int 10h" \
-    "mov di,si" "mov ah,bl" "mov al,20h" "rep stosw" \
-    "xor al,al" \
+    "mov ax,OwedCells" \
+    "or al,al" "jnz written" \
+    "mov di,si" "mov al,20h" "rep stosw" "xor al,al" \
+"written:" \
     "pop di" "pop cx" \
     "jcxz done" "jmp next" \
 "done:" \
-    __parm [__di] [__cx] [__ax] [__bx] __modify [__ax __cx __dx __si __di __es]
+    __parm [__di] [__cx] [__bx] __modify [__ax __cx __dx __si __di __es]
 
 // KeptChars of cell_runs_gcc.h.
 void KeptChars(unsigned char* into, std::uint16_t position, std::uint16_t count, std::uint8_t owed);

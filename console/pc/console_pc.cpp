@@ -100,9 +100,12 @@ std::uint16_t BiosCursor;
 std::uint16_t KeptBelow;
 // The blank (attribute high, 20h low) a clear still owes to cells of the
 // copy's rows, 0 when none is owed; until then each such cell that nothing
-// has been written to holds the blank's attribute with a character 0 in
-// the copy, which no write puts there.
+// has been written to holds OwedCells in the copy: the blank's attribute
+// with a character 0, which no write puts there, where the clear found
+// the copy knowing the page; else the blank itself (every cell of the
+// copy that holds it is owed then, since none is known to be on the page).
 std::uint16_t PendingBlank;
+std::uint16_t OwedCells;
 UNZEROED(std::uint16_t KeptCells[CopyRows * ScreenColumns]);
 }
 
@@ -231,7 +234,6 @@ void WritePendingBlanks()
 {
     if (PendingBlank != 0) {
         WriteOwedBlanks(KeptCells, static_cast<std::uint16_t>(RowStart(KeptBelow >> 8)),
-                        static_cast<std::uint16_t>(PendingBlank & 0xFF00),
                         static_cast<std::uint16_t>(Page << 8 | PendingBlank >> 8));
         PendingBlank = 0;
     }
@@ -293,10 +295,12 @@ void ClearScreen()
         // blanks, which then go only where nothing else has been drawn
         // meanwhile (WritePendingBlanks), and in the rows the copy knows
         // only from the first cell that is not blank already to the last.
-        // The rows below the copy go out whole.
-        // (The rows the copy knows are those of KeptBelow's high byte, and
-        // OweBlanks goes no further than rows, however many it knows.)
-        OweBlanks(KeptCells, static_cast<std::uint16_t>((KeptBelow & 0xFF00) | rows), blank);
+        // The rows below the copy go out whole. Where the copy knows
+        // nothing of the page (its first clear, or one before the blanks of
+        // the last went out), each cell of it is owed and simply holds the
+        // blank: what is drawn as that blank goes out with the owed ones,
+        // and nothing need be put back in the copy (OweBlanks).
+        OweBlanks(KeptCells, rows, blank);
         if (lastRow >= CopyRows) {
             Cursor = CopyRows << 8;
             WriteCells(Blank, static_cast<std::uint16_t>((lastRow + 1 - CopyRows) * ScreenColumns));
