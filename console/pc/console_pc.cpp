@@ -284,7 +284,9 @@ void ClearScreen()
                                      ? VideoLastRowNumber()
                                      : static_cast<std::uint8_t>(RowsWithoutEga - 1);
     const std::uint16_t blank = static_cast<std::uint16_t>(CurrentAttribute << 8 | Blank);
-    const std::uint8_t rows = lastRow < CopyRows ? static_cast<std::uint8_t>(lastRow + 1) : static_cast<std::uint8_t>(CopyRows);
+    std::uint8_t rows = CopyRows;
+    if (lastRow < CopyRows)
+        rows = static_cast<std::uint8_t>(lastRow + 1);
     // StartConsole saw to it that the mode has 80 columns.
     if (Mode == MonochromeMode) {
         VideoClearWindow(CurrentAttribute, static_cast<std::uint16_t>(lastRow << 8 | LastColumnIndex));
