@@ -325,6 +325,8 @@ std::int16_t ReadCellAttribute(std::int16_t row, std::int16_t column)
 
 void RecolourCells(std::int16_t count, std::int16_t foreground, std::int16_t background)
 {
+    const std::uint8_t current = CurrentAttribute;
+    SetTextColour(foreground, background);
     Recoloured.length = static_cast<std::uint16_t>(count);
     unsigned char* into = Recoloured.bytes;
     // A box's shadow: its cells read back from the copy in one pass, with
@@ -337,8 +339,6 @@ void RecolourCells(std::int16_t count, std::int16_t foreground, std::int16_t bac
         for (std::uint16_t position = Cursor; --count >= 0; ++position)
             *into++ = static_cast<unsigned char>(ReadCell(position));
     }
-    const std::uint8_t current = CurrentAttribute;
-    SetTextColour(foreground, background);
     WriteText(Recoloured);
     CurrentAttribute = current;
 }
