@@ -317,7 +317,11 @@ std::int16_t CursorRow() { return static_cast<std::int16_t>((Cursor >> 8) + 1); 
 
 std::int16_t CursorColumn() { return static_cast<std::int16_t>((Cursor & 0xFF) + 1); }
 
-std::int16_t ReadCellChar(std::int16_t row, std::int16_t column) { return ReadCell(PositionOf(row, column)) & 0xFF; }
+std::int16_t ReadCellChar(std::int16_t row, std::int16_t column)
+{
+    return ReadCell(PositionOf(row, column)) & 0xFF;
+}
+
 std::int16_t ReadCellAttribute(std::int16_t row, std::int16_t column)
 {
     return ReadCell(PositionOf(row, column)) >> 8;
