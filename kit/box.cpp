@@ -18,8 +18,8 @@ const unsigned char FrameChars[57] = {
 namespace {
 
 const std::uint16_t MaxBoxText = 60;
-// Between the text and each side of the frame.
-const char Margin[] = "  ";
+// Blanks between the text and each side of the frame.
+const std::int16_t MarginWidth = 2;
 const std::int16_t ShadowForeground = 7;
 const std::int16_t ShadowBackground = 0;
 
@@ -31,8 +31,7 @@ UNZEROED(Text BoxLine);
 std::int16_t BoxForeground;
 std::int16_t BoxBackground;
 
-// Places within a style's group of eight; each border's fill and far corner
-// follow its near corner.
+// Places within a style's group of eight.
 enum FramePart { TopLeft, TopFill, TopRight, LeftSide, RightSide, BottomLeft, BottomFill, BottomRight };
 
 // Where the box being drawn lies, kept here for WriteBoxLine: DrawBox
@@ -55,13 +54,15 @@ void WriteBoxLine()
     }
 }
 
-// The top or bottom border, from its near corner on, into BoxLine.
-void BuildBorder(const unsigned char* corner, std::int16_t width)
+// A line of the box into BoxLine: its left byte, width copies of fill,
+// its right byte. Written in place, with no call per piece: the line is at
+// most 66 bytes, far below a text's capacity.
+void BuildLine(unsigned char left, unsigned char fill, unsigned char right, std::int16_t width)
 {
-    Clear(BoxLine);
-    Append(BoxLine, corner[0]);
-    AppendRun(BoxLine, corner[1], static_cast<std::uint16_t>(width));
-    Append(BoxLine, corner[2]);
+    BoxLine.length = static_cast<std::uint16_t>(width + 2);
+    BoxLine.bytes[0] = left;
+    FillBytes(BoxLine.bytes + 1, fill, static_cast<std::uint16_t>(width));
+    BoxLine.bytes[width + 1] = right;
 }
 
 // count cells from the cursor on in the shadow's colour, each keeping its
@@ -87,22 +88,20 @@ void DrawBox(std::int16_t row, std::int16_t column, Text& text, std::int16_t sty
     BoxColumn = column;
     if (text.length > MaxBoxText)
         text.length = MaxBoxText;
-    const std::int16_t width = static_cast<std::int16_t>(text.length + 4);
+    const std::int16_t width = static_cast<std::int16_t>(text.length + 2 * MarginWidth);
     const unsigned char* group = &FrameChars[BoxStyle(style)];
 
-    BuildBorder(group + TopLeft, width);
+    BuildLine(group[TopLeft], group[TopFill], group[TopRight], width);
     WriteBoxLine();
 
     // The colour in force is recovered from the cell just written, since the
     // console offers no way to read the current attribute.
     SplitAttribute(BoxForeground, BoxBackground, ReadCellAttribute(CursorRow(), static_cast<std::int16_t>(CursorColumn() - 1)));
 
-    Clear(BoxLine);
-    Append(BoxLine, group[LeftSide]);
-    Append(BoxLine, Margin);
-    Append(BoxLine, text);
-    Append(BoxLine, Margin);
-    Append(BoxLine, group[RightSide]);
+    // The body: its sides with blanks between, the text then over all but
+    // the margin's two blanks at each end.
+    BuildLine(group[LeftSide], ' ', group[RightSide], width);
+    CopyBytes(BoxLine.bytes + 1 + MarginWidth, text.bytes, text.length);
 
     // Counted down to 0, which no extraLines can make wrap.
     for (std::int16_t k = extraLines; k >= 0; --k) {
@@ -111,7 +110,7 @@ void DrawBox(std::int16_t row, std::int16_t column, Text& text, std::int16_t sty
             ShadeCells(2);
     }
 
-    BuildBorder(group + BottomLeft, width);
+    BuildLine(group[BottomLeft], group[BottomFill], group[BottomRight], width);
     WriteBoxLine();
     if (shadow != 0) {
         ShadeCells(2);
