@@ -46,6 +46,12 @@ void FillWords(std::uint16_t* destination, std::uint16_t word, std::uint16_t cou
 #pragma aux FillWords = "push ds" "pop es" "rep stosw" \
     __parm [__di] [__ax] [__cx] __modify [__cx __di __es]
 
+// How many of count bytes from source lie past the first that equals byte:
+// 0 when none does, as when the last one does.
+std::uint16_t BytesPastFirst(const void* source, unsigned char byte, std::uint16_t count);
+#pragma aux BytesPastFirst = "push ds" "pop es" "repne scasb" \
+    __parm [__di] [__al] [__cx] __value [__cx] __modify [__di __es]
+
 #elif defined(__GNUC__)
 #define NO_RETURN [[noreturn]]
 // A helper that g++ would otherwise copy into each of its many callers.
@@ -75,20 +81,35 @@ inline void FillBytes(void* destination, unsigned char byte, std::uint16_t count
 {
     __builtin_memset(destination, byte, count);
 }
-// g++ has no builtin for this. In its 16-bit build it is the 8086's
+// g++ has no builtin for these. In its 16-bit build each is the 8086's
 // string instruction, as for wpp (g++ -m16 -ffreestanding: a 32-bit
 // compiler for 16-bit code, whose string instructions take CX and DI);
-// the host build takes the loop.
+// the host build takes the loops.
 #if defined(__i386__) && __STDC_HOSTED__ == 0
 inline void FillWords(std::uint16_t* destination, std::uint16_t word, std::uint16_t count)
 {
     asm volatile("rep stosw" : "+D"(destination), "+c"(count) : "a"(word) : "memory");
+}
+inline std::uint16_t BytesPastFirst(const void* source, unsigned char byte, std::uint16_t count)
+{
+    asm volatile("repne scasb" : "+D"(source), "+c"(count) : "a"(byte) : "cc", "memory");
+    return count;
 }
 #else
 inline void FillWords(std::uint16_t* destination, std::uint16_t word, std::uint16_t count)
 {
     while (count-- != 0)
         *destination++ = word;
+}
+inline std::uint16_t BytesPastFirst(const void* source, unsigned char byte, std::uint16_t count)
+{
+    const unsigned char* next = static_cast<const unsigned char*>(source);
+    while (count != 0) {
+        --count;
+        if (*next++ == byte)
+            break;
+    }
+    return count;
 }
 #endif
 

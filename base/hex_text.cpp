@@ -20,12 +20,17 @@ void AppendHexAddress(Text& text, std::int16_t value)
 
 void AppendWithDigit(Text& text, const char* literal, std::int16_t digit)
 {
-    std::uint16_t place = text.length;
+    unsigned char* const start = text.bytes + text.length;
+    const unsigned char mark = static_cast<unsigned char>('0' + digit);
     Append(text, literal);
-    while (place < text.length && text.bytes[place] != '0')
-        ++place;
-    if (place < text.length)
-        text.bytes[place] = static_cast<unsigned char>('0' + digit);
+    unsigned char* const end = text.bytes + text.length;
+    if (end == start)
+        return;
+    // Found by the string scan, a byte at a time; where no 0 was found the
+    // place is the last byte, which is then no 0 and is left as it is.
+    unsigned char* const place = end - 1 - BytesPastFirst(start, '0', static_cast<std::uint16_t>(end - start));
+    if (*place == '0')
+        *place = mark;
 }
 
 std::int16_t HexDigitValue(unsigned char byte)

@@ -162,3 +162,49 @@ TEST(HexText, AppendHexAddressDropsLeadingZerosOnly)
             << "value " << c.value;
     }
 }
+
+// The first 0 of what is appended becomes the digit, and nothing else does:
+// not a later 0, not a 0 the text held before, not a 0 cut off at the
+// capacity. The expected texts are written out by hand.
+TEST(HexText, AppendWithDigitReplacesOnlyTheAppendedFirstZero)
+{
+    struct Case { const char* before; const char* literal; std::int16_t digit; const char* after; };
+    const Case cases[] = {
+        {"", "COM0", 3, "COM3"},
+        {"", " 0", 1, " 1"},
+        {"", "0", 9, "9"},
+        {"", "0 at start", 4, "4 at start"},
+        {"", " (was 0)", 2, " (was 2)"},
+        {"", "00", 5, "50"},
+        {"", "a0b0c0", 7, "a7b0c0"},
+        {"", "no digit", 6, "no digit"},
+        {"", "", 6, ""},
+        {"x0", "", 6, "x0"},
+        {"x0", "y", 6, "x0y"},
+        {"x0", "y0", 6, "x0y6"},
+        {"00", "0", 8, "008"},
+    };
+    for (const Case& c : cases) {
+        LocalText text;
+        Append(text, c.before);
+        AppendWithDigit(text, c.literal, c.digit);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.bytes), text.length), c.after)
+            << "before \"" << c.before << "\", literal \"" << c.literal << "\"";
+    }
+}
+
+TEST(HexText, AppendWithDigitLeavesAZeroCutAtTheCapacity)
+{
+    LocalText text;
+    AppendRun(text, '0', Text::Capacity - 2);
+    AppendWithDigit(text, "ab0", 1);
+    ASSERT_EQ(text.length, Text::Capacity);
+    EXPECT_EQ(text.bytes[Text::Capacity - 2], 'a');
+    EXPECT_EQ(text.bytes[Text::Capacity - 1], 'b');
+    EXPECT_EQ(std::count(text.bytes, text.bytes + Text::Capacity, '0'), Text::Capacity - 2);
+
+    LocalText full;
+    AppendRun(full, '0', Text::Capacity);
+    AppendWithDigit(full, "0", 1);
+    EXPECT_EQ(std::count(full.bytes, full.bytes + Text::Capacity, '0'), Text::Capacity);
+}
