@@ -73,7 +73,8 @@ inline void Append(Text& text, const char* literal) { AppendBytes(text, literal,
 
 inline void Assign(Text& text, const char* literal)
 {
-    Clear(text);
+    // Not Clear(text): wpp would call it.
+    text.length = 0;
     Append(text, literal);
 }
 
