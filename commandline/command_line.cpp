@@ -30,7 +30,9 @@ const char QuietWithProbe[] = "/P only lists";
 const char QuietAlone[] = "nothing else is asked for";
 const char SlotPrefix[] = "com";
 
-bool IsSeparator(unsigned char byte) { return byte == ' ' || byte == '\t'; }
+// In line, not a function: a call would cost the 8086 build the byte
+// widened, a 0 or 1 made, and a test of it at each of the two loops.
+#define IS_SEPARATOR(byte) ((byte) == ' ' || (byte) == '\t')
 
 // Bit 5 tells a letter's cases apart: a byte with it set equals a
 // lower-case letter only when it was that letter in either case. Any other
@@ -185,7 +187,7 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
     const unsigned char* lineStart = 0;
     const unsigned char* lineEnd = next;
     for (;;) {
-        while (next < end && IsSeparator(*next))
+        while (next < end && IS_SEPARATOR(*next))
             ++next;
         if (next == end)
             break;
@@ -197,7 +199,7 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
         // the rest up to a / or a blank. No lead is a blank.
         while (next < end && (*next == '/' || *next == '-'))
             ++next;
-        while (next < end && !IsSeparator(*next) && *next != '/')
+        while (next < end && !IS_SEPARATOR(*next) && *next != '/')
             ++next;
         lineEnd = next;
         const char* const reason = *first == '/' || *first == '-' ? TakeSwitch(first, next, request)
