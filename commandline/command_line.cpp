@@ -6,11 +6,12 @@
 #include "commandline/command_switches.h"
 #include "ports/port_table.h"
 
+const char UnknownSwitch[] = "unknown switch";
+
 namespace {
 
 const std::uint16_t MaxAddressDigits = 4;
 
-const char UnknownSwitch[] = "unknown switch";
 const char UnknownArgument[] = "unknown argument";
 const char NoSuchSlot[] = "no such slot";
 const char BadAddress[] = "not 1 to 4 hex digits";
@@ -131,7 +132,6 @@ void SetProblem(CommandProblem& problem, const unsigned char* argument, std::uin
     problem.length = length;
     problem.lead = NoLead;
     problem.reason = reason;
-    problem.listsSwitches = reason == UnknownSwitch;
     problem.holder = 0;
 }
 

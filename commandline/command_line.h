@@ -24,6 +24,11 @@ struct CommandRequest {
     std::uint16_t slotArgumentLength[SlotCount + 1];
 };
 
+// The reason a switch not known is refused for: its message goes on to say
+// where the switches are listed. Known by the reason itself, rather than by
+// a flag of its own that every refusal would have to set.
+extern const char UnknownSwitch[];
+
 // The argument that a command line is refused for, as bytes of the tail,
 // and why: the lead, then the reason. With a holder, the reason follows
 // the address that slot holds ("3F8" " is COM1").
@@ -32,7 +37,6 @@ struct CommandProblem {
     std::uint16_t length;
     const char* lead;     // a start some reasons share, or empty
     const char* reason;
-    bool listsSwitches;   // the message says where the switches are listed
     std::int16_t holder;
     std::int16_t heldAddress;
 };
