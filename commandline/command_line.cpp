@@ -101,8 +101,10 @@ const char* TakeSlot(const unsigned char* first, const unsigned char* end, Comma
         ++equals;
     if (equals == end)
         return UnknownArgument;
-    const std::int16_t slot = static_cast<std::int16_t>(first[3] - '0');
-    if (equals != first + 4 || slot < 1 || slot > SlotCount)
+    // The slot's digit as a byte from '1' on: one unsigned compare for
+    // both ends. Its number is read again after the digits, as a value
+    // kept across their loop would cost the 8086 build a frame slot.
+    if (equals != first + 4 || static_cast<unsigned char>(first[3] - '1') >= SlotCount)
         return NoSuchSlot;
     const unsigned char* digit = equals + 1;
     if (digit == end || end - digit > MaxAddressDigits)
@@ -116,6 +118,7 @@ const char* TakeSlot(const unsigned char* first, const unsigned char* end, Comma
     }
     if (address != 0 && (address < LowestUartAddress || (address & UartPortMask) != 0))
         return NotUartAddress;
+    const std::int16_t slot = static_cast<std::int16_t>(first[3] - '0');
     const std::uint16_t bit = static_cast<std::uint16_t>(1 << slot);
     if (changes.givenSlots & bit)
         return SlotTwice;
