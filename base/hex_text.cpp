@@ -30,11 +30,14 @@ void AppendWithDigit(Text& text, const char* literal, std::int16_t digit)
 
 std::int16_t HexDigitValue(unsigned char byte)
 {
-    if (byte >= '0' && byte <= '9')
-        return static_cast<std::int16_t>(byte - '0');
+    // Each range by one unsigned compare of the byte moved down to its
+    // start, which then is the value.
+    unsigned char value = static_cast<unsigned char>(byte - '0');
+    if (value <= 9)
+        return value;
     // Bit 5 tells a letter's cases apart.
-    byte = static_cast<unsigned char>(byte | 0x20);
-    if (byte >= 'a' && byte <= 'f')
-        return static_cast<std::int16_t>(byte - 'a' + 10);
+    value = static_cast<unsigned char>((byte | 0x20) - 'a');
+    if (value <= 'f' - 'a')
+        return static_cast<std::int16_t>(value + 10);
     return -1;
 }
