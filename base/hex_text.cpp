@@ -7,14 +7,19 @@ void AppendHexAddress(Text& text, std::int16_t value)
     const std::uint16_t word = static_cast<std::uint16_t>(value);
     // Past the leading zeros first, all but the last digit's, so that the
     // digits are then written without a note of whether one has been.
-    int shift = 12;
+    // A byte, which the 8086 build keeps in CL, where its shifts want it;
+    // the last digit's shift is 0, where the loop ends.
+    std::uint8_t shift = 12;
     while (shift != 0 && (word >> shift) == 0)
-        shift -= 4;
-    for (; shift >= 0; shift -= 4) {
+        shift = static_cast<std::uint8_t>(shift - 4);
+    for (;;) {
         unsigned char digit = static_cast<unsigned char>('0' + ((word >> shift) & 15));
         if (digit > '9')
             digit = static_cast<unsigned char>(digit + ('A' - '9' - 1));
         Append(text, digit);
+        if (shift == 0)
+            return;
+        shift = static_cast<std::uint8_t>(shift - 4);
     }
 }
 
