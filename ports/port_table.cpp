@@ -43,7 +43,8 @@ std::int16_t SlotHolding(const PortAddress& portAddress, std::int16_t value)
 
 void FillSlot(std::int16_t slot)
 {
-    if (slot < 1 || slot > SlotCount)
+    // One unsigned compare: a slot below 1 wraps to a large one.
+    if (static_cast<std::uint16_t>(slot - 1) >= SlotCount)
         return;
-    PokeWord(static_cast<std::int16_t>(2 * (slot - 1)), StandardValue(slot));
+    PokeWord(static_cast<std::int16_t>(2 * (slot - 1)), StandardValues[slot]);
 }
