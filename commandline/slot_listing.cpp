@@ -67,7 +67,7 @@ void AppendProbeWords(std::int16_t k)
 // only AX to DX of the 8086's registers have halves.
 void AppendReason(std::int16_t k, const SlotChanges& changes)
 {
-    const std::int16_t standard = StandardValue(k);
+    const std::int16_t standard = StandardValues[k];
     const std::int16_t holder = SlotHolding(ListedAddress, standard);
     if (holder == 0 && !changes.probe)
         return;

@@ -31,8 +31,6 @@ void PokeWord(std::int16_t offset, std::int16_t value)
     WriteTableByte(static_cast<std::uint16_t>(offset + 1), static_cast<std::uint16_t>(word >> 8));
 }
 
-std::int16_t StandardValue(std::int16_t slot) { return StandardValues[slot]; }
-
 std::int16_t SlotHolding(const PortAddress& portAddress, std::int16_t value)
 {
     for (std::int16_t k = 1; k <= SlotCount; ++k)

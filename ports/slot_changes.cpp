@@ -8,7 +8,7 @@ namespace {
 
 bool Fills(const SlotChanges& changes, std::int16_t k)
 {
-    const std::int16_t standard = StandardValue(k);
+    const std::int16_t standard = StandardValues[k];
     if (!changes.fill || changes.address[k] != 0 || SlotHolding(changes.address, standard) != 0)
         return false;
     return !changes.probe || ProbeUart(static_cast<std::uint16_t>(standard)).kind >= Uart8250;
