@@ -46,8 +46,9 @@ const unsigned char CaseBit = 0x20;
 // none.
 const CommandSwitch* FindSwitch(const unsigned char* first, const unsigned char* end)
 {
-    const CommandSwitch* const last = CommandSwitches + CommandSwitchCount;
-    for (const CommandSwitch* entry = CommandSwitches; entry != last; ++entry) {
+    // The end as a constant in the compare: kept in a value of its own, it
+    // would take the 8086 build a stack frame.
+    for (const CommandSwitch* entry = CommandSwitches; entry != CommandSwitches + CommandSwitchCount; ++entry) {
         const char* form = entry->form;
         if (*form != '/')
             continue;
