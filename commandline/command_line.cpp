@@ -126,14 +126,16 @@ const char* TakeSlot(const unsigned char* first, const unsigned char* end, Comma
     changes.givenSlots |= bit;
     changes.address[slot] = static_cast<std::int16_t>(address);
     request.slotArgument[slot] = first;
-    request.slotArgumentLength[slot] = static_cast<std::uint16_t>(end - first);
+    request.slotArgumentEnd[slot] = end;
     return 0;
 }
 
-void SetProblem(CommandProblem& problem, const unsigned char* argument, std::uint16_t length, const char* reason)
+// The argument from argument up to end: its length made here, once, rather
+// than at each call.
+void SetProblem(CommandProblem& problem, const unsigned char* argument, const unsigned char* end, const char* reason)
 {
     problem.argument = argument;
-    problem.length = length;
+    problem.length = static_cast<std::uint16_t>(end - argument);
     problem.lead = NoLead;
     problem.reason = reason;
     problem.holder = 0;
@@ -168,7 +170,7 @@ bool FindSharedAddress(const CommandRequest& request, CommandProblem& problem)
             continue;
         const std::int16_t holder = EarlierHolder(request, k);
         if (holder != 0) {
-            SetProblem(problem, request.slotArgument[k], request.slotArgumentLength[k], HeldBy);
+            SetProblem(problem, request.slotArgument[k], request.slotArgumentEnd[k], HeldBy);
             problem.holder = holder;
             problem.heldAddress = address;
             return true;
@@ -209,7 +211,7 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
         const char* const reason = *first == '/' || *first == '-' ? TakeSwitch(first, next, request)
                                                                   : TakeSlot(first, next, request);
         if (reason != 0) {
-            SetProblem(problem, first, static_cast<std::uint16_t>(next - first), reason);
+            SetProblem(problem, first, next, reason);
             return false;
         }
     }
@@ -221,7 +223,7 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
     const std::uint16_t actions = 1 << ShowUsage | 1 << FillSlots | 1 << SetEquipmentCount;
     if (request.quietArgument != 0 && (request.switches & actions) == 0 && request.changes.givenSlots == 0) {
         const char* reason = (request.switches & 1 << ListTable) != 0 ? QuietWithList : request.changes.probe ? QuietWithProbe : QuietAlone;
-        SetProblem(problem, lineStart, static_cast<std::uint16_t>(lineEnd - lineStart), reason);
+        SetProblem(problem, lineStart, lineEnd, reason);
         problem.lead = QuietLead;
         return false;
     }

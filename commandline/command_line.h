@@ -19,9 +19,10 @@ struct CommandRequest {
     // switch's table entry costs the 8086 build less than a field each.
     std::uint16_t switches;
     const unsigned char* quietArgument;   // the last /Q (null for none): no listing
-    // Each slot's COMn= as typed, for a message that names it.
+    // Each slot's COMn= as typed, from its first byte up to its end, for a
+    // message that names it.
     const unsigned char* slotArgument[SlotCount + 1];
-    std::uint16_t slotArgumentLength[SlotCount + 1];
+    const unsigned char* slotArgumentEnd[SlotCount + 1];
 };
 
 // The reason a switch not known is refused for: its message goes on to say
