@@ -7,14 +7,19 @@ void AppendHexAddress(Text& text, std::int16_t value)
     const std::uint16_t word = static_cast<std::uint16_t>(value);
     // Past the leading zeros first, all but the last digit's, so that the
     // digits are then written without a note of whether one has been.
-    int shift = 12;
+    // A byte, which the 8086 build keeps in CL, where its shifts want it;
+    // the last digit's shift is 0, where the loop ends.
+    std::uint8_t shift = 12;
     while (shift != 0 && (word >> shift) == 0)
-        shift -= 4;
-    for (; shift >= 0; shift -= 4) {
+        shift = static_cast<std::uint8_t>(shift - 4);
+    for (;;) {
         unsigned char digit = static_cast<unsigned char>('0' + ((word >> shift) & 15));
         if (digit > '9')
             digit = static_cast<unsigned char>(digit + ('A' - '9' - 1));
         Append(text, digit);
+        if (shift == 0)
+            return;
+        shift = static_cast<std::uint8_t>(shift - 4);
     }
 }
 
@@ -35,11 +40,14 @@ void AppendWithDigit(Text& text, const char* literal, std::int16_t digit)
 
 std::int16_t HexDigitValue(unsigned char byte)
 {
-    if (byte >= '0' && byte <= '9')
-        return static_cast<std::int16_t>(byte - '0');
+    // Each range by one unsigned compare of the byte moved down to its
+    // start, which then is the value.
+    unsigned char value = static_cast<unsigned char>(byte - '0');
+    if (value <= 9)
+        return value;
     // Bit 5 tells a letter's cases apart.
-    byte = static_cast<unsigned char>(byte | 0x20);
-    if (byte >= 'a' && byte <= 'f')
-        return static_cast<std::int16_t>(byte - 'a' + 10);
+    value = static_cast<unsigned char>((byte | 0x20) - 'a');
+    if (value <= 'f' - 'a')
+        return static_cast<std::int16_t>(value + 10);
     return -1;
 }

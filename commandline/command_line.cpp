@@ -6,11 +6,12 @@
 #include "commandline/command_switches.h"
 #include "ports/port_table.h"
 
+const char UnknownSwitch[] = "unknown switch";
+
 namespace {
 
 const std::uint16_t MaxAddressDigits = 4;
 
-const char UnknownSwitch[] = "unknown switch";
 const char UnknownArgument[] = "unknown argument";
 const char NoSuchSlot[] = "no such slot";
 const char BadAddress[] = "not 1 to 4 hex digits";
@@ -30,7 +31,9 @@ const char QuietWithProbe[] = "/P only lists";
 const char QuietAlone[] = "nothing else is asked for";
 const char SlotPrefix[] = "com";
 
-bool IsSeparator(unsigned char byte) { return byte == ' ' || byte == '\t'; }
+// In line, not a function: a call would cost the 8086 build the byte
+// widened, a 0 or 1 made, and a test of it at each of the two loops.
+#define IS_SEPARATOR(byte) ((byte) == ' ' || (byte) == '\t')
 
 // Bit 5 tells a letter's cases apart: a byte with it set equals a
 // lower-case letter only when it was that letter in either case. Any other
@@ -43,8 +46,9 @@ const unsigned char CaseBit = 0x20;
 // none.
 const CommandSwitch* FindSwitch(const unsigned char* first, const unsigned char* end)
 {
-    const CommandSwitch* const last = CommandSwitches + CommandSwitchCount;
-    for (const CommandSwitch* entry = CommandSwitches; entry != last; ++entry) {
+    // The end as a constant in the compare: kept in a value of its own, it
+    // would take the 8086 build a stack frame.
+    for (const CommandSwitch* entry = CommandSwitches; entry != CommandSwitches + CommandSwitchCount; ++entry) {
         const char* form = entry->form;
         if (*form != '/')
             continue;
@@ -98,8 +102,10 @@ const char* TakeSlot(const unsigned char* first, const unsigned char* end, Comma
         ++equals;
     if (equals == end)
         return UnknownArgument;
-    const std::int16_t slot = static_cast<std::int16_t>(first[3] - '0');
-    if (equals != first + 4 || slot < 1 || slot > SlotCount)
+    // The slot's digit as a byte from '1' on: one unsigned compare for
+    // both ends. Its number is read again after the digits, as a value
+    // kept across their loop would cost the 8086 build a frame slot.
+    if (equals != first + 4 || static_cast<unsigned char>(first[3] - '1') >= SlotCount)
         return NoSuchSlot;
     const unsigned char* digit = equals + 1;
     if (digit == end || end - digit > MaxAddressDigits)
@@ -113,23 +119,25 @@ const char* TakeSlot(const unsigned char* first, const unsigned char* end, Comma
     }
     if (address != 0 && (address < LowestUartAddress || (address & UartPortMask) != 0))
         return NotUartAddress;
+    const std::int16_t slot = static_cast<std::int16_t>(first[3] - '0');
     const std::uint16_t bit = static_cast<std::uint16_t>(1 << slot);
     if (changes.givenSlots & bit)
         return SlotTwice;
     changes.givenSlots |= bit;
     changes.address[slot] = static_cast<std::int16_t>(address);
     request.slotArgument[slot] = first;
-    request.slotArgumentLength[slot] = static_cast<std::uint16_t>(end - first);
+    request.slotArgumentEnd[slot] = end;
     return 0;
 }
 
-void SetProblem(CommandProblem& problem, const unsigned char* argument, std::uint16_t length, const char* reason)
+// The argument from argument up to end: its length made here, once, rather
+// than at each call.
+void SetProblem(CommandProblem& problem, const unsigned char* argument, const unsigned char* end, const char* reason)
 {
     problem.argument = argument;
-    problem.length = length;
+    problem.length = static_cast<std::uint16_t>(end - argument);
     problem.lead = NoLead;
     problem.reason = reason;
-    problem.listsSwitches = reason == UnknownSwitch;
     problem.holder = 0;
 }
 
@@ -162,7 +170,7 @@ bool FindSharedAddress(const CommandRequest& request, CommandProblem& problem)
             continue;
         const std::int16_t holder = EarlierHolder(request, k);
         if (holder != 0) {
-            SetProblem(problem, request.slotArgument[k], request.slotArgumentLength[k], HeldBy);
+            SetProblem(problem, request.slotArgument[k], request.slotArgumentEnd[k], HeldBy);
             problem.holder = holder;
             problem.heldAddress = address;
             return true;
@@ -185,7 +193,7 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
     const unsigned char* lineStart = 0;
     const unsigned char* lineEnd = next;
     for (;;) {
-        while (next < end && IsSeparator(*next))
+        while (next < end && IS_SEPARATOR(*next))
             ++next;
         if (next == end)
             break;
@@ -197,13 +205,13 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
         // the rest up to a / or a blank. No lead is a blank.
         while (next < end && (*next == '/' || *next == '-'))
             ++next;
-        while (next < end && !IsSeparator(*next) && *next != '/')
+        while (next < end && !IS_SEPARATOR(*next) && *next != '/')
             ++next;
         lineEnd = next;
         const char* const reason = *first == '/' || *first == '-' ? TakeSwitch(first, next, request)
                                                                   : TakeSlot(first, next, request);
         if (reason != 0) {
-            SetProblem(problem, first, static_cast<std::uint16_t>(next - first), reason);
+            SetProblem(problem, first, next, reason);
             return false;
         }
     }
@@ -215,7 +223,7 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
     const std::uint16_t actions = 1 << ShowUsage | 1 << FillSlots | 1 << SetEquipmentCount;
     if (request.quietArgument != 0 && (request.switches & actions) == 0 && request.changes.givenSlots == 0) {
         const char* reason = (request.switches & 1 << ListTable) != 0 ? QuietWithList : request.changes.probe ? QuietWithProbe : QuietAlone;
-        SetProblem(problem, lineStart, static_cast<std::uint16_t>(lineEnd - lineStart), reason);
+        SetProblem(problem, lineStart, lineEnd, reason);
         problem.lead = QuietLead;
         return false;
     }

@@ -19,10 +19,16 @@ struct CommandRequest {
     // switch's table entry costs the 8086 build less than a field each.
     std::uint16_t switches;
     const unsigned char* quietArgument;   // the last /Q (null for none): no listing
-    // Each slot's COMn= as typed, for a message that names it.
+    // Each slot's COMn= as typed, from its first byte up to its end, for a
+    // message that names it.
     const unsigned char* slotArgument[SlotCount + 1];
-    std::uint16_t slotArgumentLength[SlotCount + 1];
+    const unsigned char* slotArgumentEnd[SlotCount + 1];
 };
+
+// The reason a switch not known is refused for: its message goes on to say
+// where the switches are listed. Known by the reason itself, rather than by
+// a flag of its own that every refusal would have to set.
+extern const char UnknownSwitch[];
 
 // The argument that a command line is refused for, as bytes of the tail,
 // and why: the lead, then the reason. With a holder, the reason follows
@@ -32,7 +38,6 @@ struct CommandProblem {
     std::uint16_t length;
     const char* lead;     // a start some reasons share, or empty
     const char* reason;
-    bool listsSwitches;   // the message says where the switches are listed
     std::int16_t holder;
     std::int16_t heldAddress;
 };

@@ -22,8 +22,9 @@ CommandTail TailInPrefix(const unsigned char prefixTail[PrefixTailSize])
 
 bool HasArguments(const CommandTail& tail)
 {
-    for (std::uint16_t i = 0; i < tail.length; ++i)
-        if (tail.bytes[i] != ' ' && tail.bytes[i] != '\t')
+    const unsigned char* const end = tail.bytes + tail.length;
+    for (const unsigned char* next = tail.bytes; next != end; ++next)
+        if (*next != ' ' && *next != '\t')
             return true;
     return false;
 }

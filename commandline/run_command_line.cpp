@@ -46,7 +46,7 @@ void WriteProblem(const CommandProblem& problem)
         }
         Append(OutputLine, byte);
     }
-    if (problem.listsSwitches)
+    if (problem.reason == UnknownSwitch)
         Append(OutputLine, SwitchesListed);
     WriteStreamLine(StandardError, OutputLine);
 }

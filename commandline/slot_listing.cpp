@@ -39,6 +39,9 @@ void StartListingLine(const char* start, std::int16_t digit)
     AppendWithDigit(ListingLine, start, digit);
 }
 
+// The line named once, here: each caller then passes the words alone.
+void AppendToListing(const char* words) { Append(ListingLine, words); }
+
 void WriteListingLine() { WriteStreamLine(StandardOutput, ListingLine); }
 
 // What answers at slot k's address, and the first other slot whose UART, at
@@ -64,13 +67,13 @@ void AppendProbeWords(std::int16_t k)
 // only AX to DX of the 8086's registers have halves.
 void AppendReason(std::int16_t k, const SlotChanges& changes)
 {
-    const std::int16_t standard = StandardValue(k);
+    const std::int16_t standard = StandardValues[k];
     const std::int16_t holder = SlotHolding(ListedAddress, standard);
     if (holder == 0 && !changes.probe)
         return;
-    Append(ListingLine, ReasonStart);
+    AppendToListing(ReasonStart);
     if (holder == 0)
-        Append(ListingLine, NoUartAt);
+        AppendToListing(NoUartAt);
     AppendHexAddress(ListingLine, standard);
     if (holder != 0) {
         AppendWithDigit(ListingLine, HeldMiddle, holder);
@@ -91,7 +94,7 @@ void WriteSlotListing(std::uint16_t writtenSlots, const SlotChanges& changes)
     for (std::int16_t k = 1; k <= SlotCount; ++k, writtenSlots = static_cast<std::uint16_t>(writtenSlots >> 1)) {
         StartListingLine(SlotName, k);
         if (ListedAddress[k] == 0) {
-            Append(ListingLine, EmptySlot);
+            AppendToListing(EmptySlot);
             if (changes.fill)
                 AppendReason(k, changes);
         } else {
@@ -100,7 +103,7 @@ void WriteSlotListing(std::uint16_t writtenSlots, const SlotChanges& changes)
                 AppendProbeWords(k);
         }
         if (writtenSlots & 2)
-            Append(ListingLine, WrittenMark);
+            AppendToListing(WrittenMark);
         WriteListingLine();
     }
 }
@@ -122,7 +125,7 @@ void WriteTimeoutLines(const TimeoutChanges& changes)
         StartListingLine(TimeoutStart, k);
         AppendHexAddress(ListingLine, static_cast<std::int16_t>(TimeoutDigits + changes.value));
         ListingLine.bytes[sizeof TimeoutStart - 1] = static_cast<unsigned char>(' ');
-        Append(ListingLine, WasStart);
+        AppendToListing(WasStart);
         WriteListingLine();
     }
 }

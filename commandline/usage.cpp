@@ -51,19 +51,20 @@ void WriteLine(Text& line, const char* start, const char* rest)
 
 } // namespace
 
+// Each table walked by a pointer to its entry, up to its end as a
+// constant: an index would cost the 8086 build a multiply at each entry.
 void WriteUsage(Text& line)
 {
-    for (std::uint16_t i = 0; i < UsageLineCount; ++i) {
-        const UsageLine& usage = UsageLines[i];
-        if (usage.rest != 0) {
-            WriteLine(line, usage.start, usage.rest);
-        } else if (usage.start == StatusLines) {
-            for (std::uint16_t k = 0; k < CommandStatusCount; ++k)
-                WriteLine(line, CommandStatuses[k].status, CommandStatuses[k].meaning);
+    for (const UsageLine* usage = UsageLines; usage != UsageLines + UsageLineCount; ++usage) {
+        if (usage->rest != 0) {
+            WriteLine(line, usage->start, usage->rest);
+        } else if (usage->start == StatusLines) {
+            for (const ExitStatus* status = CommandStatuses; status != CommandStatuses + CommandStatusCount; ++status)
+                WriteLine(line, status->status, status->meaning);
         } else {
-            for (std::uint16_t k = 0; k < CommandSwitchCount; ++k)
-                if (CommandSwitches[k].summary != 0)
-                    WriteLine(line, CommandSwitches[k].form, CommandSwitches[k].summary);
+            for (const CommandSwitch* entry = CommandSwitches; entry != CommandSwitches + CommandSwitchCount; ++entry)
+                if (entry->summary != 0)
+                    WriteLine(line, entry->form, entry->summary);
         }
     }
 }

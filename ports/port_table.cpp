@@ -31,8 +31,6 @@ void PokeWord(std::int16_t offset, std::int16_t value)
     WriteTableByte(static_cast<std::uint16_t>(offset + 1), static_cast<std::uint16_t>(word >> 8));
 }
 
-std::int16_t StandardValue(std::int16_t slot) { return StandardValues[slot]; }
-
 std::int16_t SlotHolding(const PortAddress& portAddress, std::int16_t value)
 {
     for (std::int16_t k = 1; k <= SlotCount; ++k)
@@ -43,7 +41,8 @@ std::int16_t SlotHolding(const PortAddress& portAddress, std::int16_t value)
 
 void FillSlot(std::int16_t slot)
 {
-    if (slot < 1 || slot > SlotCount)
+    // One unsigned compare: a slot below 1 wraps to a large one.
+    if (static_cast<std::uint16_t>(slot - 1) >= SlotCount)
         return;
-    PokeWord(static_cast<std::int16_t>(2 * (slot - 1)), StandardValue(slot));
+    PokeWord(static_cast<std::int16_t>(2 * (slot - 1)), StandardValues[slot]);
 }

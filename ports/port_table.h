@@ -40,9 +40,6 @@ inline Text StandardAddress(std::int16_t slot)
     return text;
 }
 
-// StandardValues[slot], 1 to 4.
-std::int16_t StandardValue(std::int16_t slot);
-
 // The first slot that holds value, 0 for none.
 std::int16_t SlotHolding(const PortAddress& portAddress, std::int16_t value);
 

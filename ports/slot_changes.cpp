@@ -8,7 +8,7 @@ namespace {
 
 bool Fills(const SlotChanges& changes, std::int16_t k)
 {
-    const std::int16_t standard = StandardValue(k);
+    const std::int16_t standard = StandardValues[k];
     if (!changes.fill || changes.address[k] != 0 || SlotHolding(changes.address, standard) != 0)
         return false;
     return !changes.probe || ProbeUart(static_cast<std::uint16_t>(standard)).kind >= Uart8250;
@@ -18,12 +18,14 @@ bool Fills(const SlotChanges& changes, std::int16_t k)
 
 void PlanSlotChanges(SlotChanges& changes)
 {
-    PortAddress portAddress;
-    ReadPortTable(portAddress);
+    // Every slot is read, in order, as ReadPortTable reads them, but with
+    // no copy of the table on the stack.
     std::uint16_t bit = 2;
-    for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1))
+    for (std::int16_t k = 1; k <= SlotCount; ++k, bit = static_cast<std::uint16_t>(bit << 1)) {
+        const std::int16_t address = ReadSlot(k);
         if ((changes.givenSlots & bit) == 0)
-            changes.address[k] = portAddress[k];
+            changes.address[k] = address;
+    }
 }
 
 std::int16_t ApplySlotChanges(const SlotChanges& changes, std::uint16_t& writtenSlots)

@@ -106,6 +106,17 @@ TEST(TableAccessOrder, FillSlotWritesTheLowByteAndThenTheHighOne)
     }
 }
 
+// Outside 1 to 4 nothing is read or written at all, not even past the
+// table's eight bytes, where its end state could not show it.
+TEST(TableAccessOrder, FillSlotOutsideOneToFourMakesNoAccess)
+{
+    for (int slot : {0, 5, -1, 6, 0x7FFF, -0x8000}) {
+        ClearTableAccesses();
+        FillSlot(static_cast<std::int16_t>(slot));
+        EXPECT_EQ(HostAccessCount, 0u) << "slot " << slot;
+    }
+}
+
 TEST(TableAccessOrder, ReadPortTableReadsOffsetsZeroToSevenOnceEachAndWritesNothing)
 {
     SetTable({0xF8, 0x03, 0xF8, 0x02, 0, 0, 0, 0});

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -207,4 +209,16 @@ TEST(HexText, AppendWithDigitLeavesAZeroCutAtTheCapacity)
     AppendRun(full, '0', Text::Capacity);
     AppendWithDigit(full, "0", 1);
     EXPECT_EQ(std::count(full.bytes, full.bytes + Text::Capacity, '0'), Text::Capacity);
+}
+
+// Every byte, against the C library's idea of a hex digit and its value:
+// the ranges' ends ('/', ':', '@', 'G', '`', 'g') and the bytes whose bit 5
+// alone makes them a letter's other case are all among them.
+TEST(HexText, HexDigitValueOfEveryByte)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        const char digit[] = {static_cast<char>(byte), 0};
+        const int expected = byte != 0 && std::isxdigit(byte) ? static_cast<int>(std::strtol(digit, nullptr, 16)) : -1;
+        EXPECT_EQ(HexDigitValue(static_cast<unsigned char>(byte)), expected) << "byte " << byte;
+    }
 }
