@@ -8,7 +8,8 @@
 // runs stop (the text's end, or the one that would go to the last column),
 // DI the copy's word for SI's cell, DX the cursor, BH the page and BL the
 // attribute, AL the byte, AH the attribute in the copy's words, CX the run
-// (1 between runs).
+// (1 between runs). From "moved" on, after a single cell written, the
+// BIOS's cursor lies behind DX (cell_runs_gcc.h says why).
 #pragma once
 
 #include <cstdint>
@@ -77,12 +78,30 @@ const unsigned char* WriteCellRuns(const unsigned char* next, const unsigned cha
     "scasw" "je shown1" \
     "mov -2[di],ax" \
     "cmp dx,BiosCursor" "je placed1" \
+"move1:" \
     "mov BiosCursor,dx" "mov ah,2" "int 10h" \
 "placed1:" \
     "mov al,-1[si]" "mov ah,9" "int 10h" \
+    "inc dx" \
+"moved:" \
+    "cmp si,bp" "jae quit2" \
+    "lodsb" \
+    "cmp al,20h" "jb back2" \
+    "mov ah,bl" \
+    "cmp al,[si]" "je long" \
+    "scasw" "jne written" \
+    "inc dx" \
+    "jmp moved" \
+"written:" \
+    "mov -2[di],ax" \
+    "jmp move1" \
 "shown1:" \
     "inc dx" \
     "jmp next" \
+"back2:" \
+    "dec si" \
+"quit2:" \
+    "jmp quit" \
 "done:" \
     __parm [__si] [__di] __value [__si] __modify [__ax __bx __cx __dx __di __es]
 
