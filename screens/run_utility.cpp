@@ -113,13 +113,15 @@ void ShowSurvey(const PortAddress& portAddress)
     for (std::int16_t i = 1; i <= SlotCount; ++i) {
         Assign(LineText, RedisplayOffer + SurveyLineStartAt);
         AppendSlotNumber(i);
+        // The two endings with the lengths they have where they are
+        // defined: four lines would otherwise measure them again each time.
         if (portAddress[i] != 0) {
             SetColourPair(Yellow | Red << 8);
-            Append(LineText, SurveyLineFound);
+            AppendBytes(LineText, SurveyLineFound, sizeof SurveyLineFound - 1);
             AppendHexAddress(LineText, portAddress[i]);
         } else {
             SetColourPair(LightCyan | Black << 8);
-            Append(LineText, SurveyLineEmpty);
+            AppendBytes(LineText, SurveyLineEmpty, sizeof SurveyLineEmpty - 1);
         }
         PrintCentred(static_cast<std::int16_t>(i + 4), LineText);
         SetColourPair(BrightWhite | Blue << 8);
