@@ -83,8 +83,14 @@ const std::uint16_t UnknownPosition = 0xFFFF;
 // .bss (UNZEROED).
 const std::uint16_t CopyRows = 25;
 
-// The cells RecolourCells writes again.
+// The cells RecolourCells writes again, and the colour it writes them in,
+// which is every shadow's: turned once, and kept with the two colours it
+// was turned from.
 UNZEROED(Text Recoloured);
+std::int16_t RecolouredForeground;
+std::int16_t RecolouredBackground;
+std::uint8_t RecolouredAttribute;
+bool RecolouredKnown;
 
 } // namespace
 
@@ -330,7 +336,14 @@ std::int16_t ReadCellAttribute(std::int16_t row, std::int16_t column)
 void RecolourCells(std::int16_t count, std::int16_t foreground, std::int16_t background)
 {
     const std::uint8_t current = CurrentAttribute;
-    SetTextColour(foreground, background);
+    if (!RecolouredKnown || foreground != RecolouredForeground || background != RecolouredBackground) {
+        SetTextColour(foreground, background);
+        RecolouredAttribute = CurrentAttribute;
+        RecolouredForeground = foreground;
+        RecolouredBackground = background;
+        RecolouredKnown = true;
+    }
+    CurrentAttribute = RecolouredAttribute;
     Recoloured.length = static_cast<std::uint16_t>(count);
     unsigned char* into = Recoloured.bytes;
     // A box's shadow: its cells read back from the copy in one pass, with
