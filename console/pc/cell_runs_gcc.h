@@ -179,8 +179,16 @@ inline void OweBlanks(std::uint16_t* cells, std::uint16_t rows, std::uint16_t bl
         "xorb %%dh, %%dh\n"
         "4:\tmovw %%ax, OwedCells\n\t"
         "orb %%dh, %%dh\n\t"
-        "jz 1f\n\t"
-        "movb $0, OwedCells\n"
+        "jnz 5f\n\t"
+        // Nothing known: the rows' cells all hold the blank, in one move.
+        "movb $80, %%al\n\t"
+        "mulb %%dl\n\t"
+        "xchgw %%ax, %%cx\n\t"
+        "movw OwedCells, %%ax\n\t"
+        "movw %%si, %%di\n\t"
+        "rep stosw\n\t"
+        "jmp 6f\n"
+        "5:\tmovb $0, OwedCells\n"
         "1:\tmovw %%si, %%di\n\t"
         "movw $80, %%cx\n\t"
         "orb %%dh, %%dh\n\t"
@@ -204,7 +212,8 @@ inline void OweBlanks(std::uint16_t* cells, std::uint16_t rows, std::uint16_t bl
         "movb $0x20, %%al\n"
         "3:\taddw $160, %%si\n\t"
         "decb %%dl\n\t"
-        "jnz 1b"
+        "jnz 1b\n"
+        "6:"
         : "+S"(cells), "+d"(rows), "+a"(blank)
         :
         : "cx", "di", "memory", "cc");

@@ -112,9 +112,11 @@ void OweBlanks(std::uint16_t* cells, std::uint16_t rows, std::uint16_t blank);
     "mov cl,byte ptr OwedCells" "and cl,byte ptr PendingBlank" "jz known" "xor dh,dh" \
 "known:" \
     "mov OwedCells,ax" \
-    "or dh,dh" "jz blanks" "mov byte ptr OwedCells,0" \
-"blanks:" \
     "push ds" "pop es" \
+    "or dh,dh" "jnz marks" \
+    "mov al,80" "mul dl" "xchg ax,cx" "mov ax,OwedCells" "mov di,si" "rep stosw" "jmp done" \
+"marks:" \
+    "mov byte ptr OwedCells,0" \
 "row:" \
     "mov di,si" "mov cx,80" \
     "or dh,dh" "jz owe" \
@@ -129,6 +131,7 @@ void OweBlanks(std::uint16_t* cells, std::uint16_t rows, std::uint16_t blank);
 "next:" \
     "add si,160" \
     "dec dl" "jnz row" \
+"done:" \
     __parm [__si] [__dx] [__ax] __modify [__ax __cx __dx __si __di __es]
 
 // WriteOwedBlanks of cell_runs_gcc.h.
