@@ -274,21 +274,12 @@ inline void WriteOwedBlanks(std::uint16_t* cells, std::uint16_t count, std::uint
         : "ax", "dx", "si", "memory", "cc");
 }
 
-// The characters of count words of the copy from position on (row high,
-// column low, as WriteCellRuns's cursor), into into; a character 0
-// becomes owed (a blank while a clear still owes its blanks, else 0 again).
-inline void KeptChars(unsigned char* into, std::uint16_t position, std::uint16_t count, std::uint8_t owed)
+// The characters of count words of the copy from cells on, into into; a
+// character 0 becomes owed (a blank while a clear still owes its blanks,
+// else 0 again).
+inline void KeptChars(unsigned char* into, const std::uint16_t* cells, std::uint16_t count, std::uint8_t owed)
 {
     asm volatile(
-        "movb $160, %%al\n\t"
-        "mulb %%dh\n\t"
-        "xchgw %%ax, %%si\n\t"
-        "movb %%dl, %%al\n\t"
-        "cbtw\n\t"
-        "shlw $1, %%ax\n\t"
-        "addw %%ax, %%si\n\t"
-        "addw $KeptCells, %%si\n\t"
-        "movb %%bl, %%dl\n\t"
         "jcxz 2f\n"
         "1:\tlodsw\n\t"
         "orb %%al, %%al\n\t"
@@ -297,7 +288,7 @@ inline void KeptChars(unsigned char* into, std::uint16_t position, std::uint16_t
         "3:\tstosb\n\t"
         "loop 1b\n"
         "2:"
-        : "+D"(into), "+d"(position), "+c"(count)
-        : "b"(owed)
-        : "ax", "si", "memory", "cc");
+        : "+D"(into), "+S"(cells), "+c"(count)
+        : "d"(owed)
+        : "ax", "memory", "cc");
 }

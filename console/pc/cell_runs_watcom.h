@@ -161,10 +161,8 @@ void WriteOwedBlanks(std::uint16_t* cells, std::uint16_t count, std::uint16_t pa
     __parm [__di] [__cx] [__bx] __modify [__ax __cx __dx __si __di __es]
 
 // KeptChars of cell_runs_gcc.h.
-void KeptChars(unsigned char* into, std::uint16_t position, std::uint16_t count, std::uint8_t owed);
+void KeptChars(unsigned char* into, const std::uint16_t* cells, std::uint16_t count, std::uint8_t owed);
 #pragma aux KeptChars = \
-    "mov al,160" "mul dh" "xchg ax,si" "mov al,dl" "cbw" "shl ax,1" "add si,ax" "add si,offset KeptCells" \
-    "mov dl,bl" \
     "push ds" "pop es" \
     "jcxz done" \
 "next:" \
@@ -172,4 +170,4 @@ void KeptChars(unsigned char* into, std::uint16_t position, std::uint16_t count,
 "put:" \
     "stosb" "loop next" \
 "done:" \
-    __parm [__di] [__dx] [__cx] [__bl] __modify [__ax __cx __dx __si __di __es]
+    __parm [__di] [__si] [__cx] [__dl] __modify [__ax __cx __si __di __es]

@@ -351,7 +351,7 @@ void RecolourCells(std::int16_t count, std::int16_t foreground, std::int16_t bac
     // the BIOS, cell by cell. PendingBlank's low byte is the blank a
     // character 0 of the copy stands for while a clear owes it, else 0.
     if (Cursor < KeptBelow) {
-        KeptChars(into, Cursor, Recoloured.length, static_cast<std::uint8_t>(PendingBlank));
+        KeptChars(into, KeptCell(Cursor), Recoloured.length, static_cast<std::uint8_t>(PendingBlank));
     } else {
         for (std::uint16_t position = Cursor; --count >= 0; ++position)
             *into++ = static_cast<unsigned char>(ReadCell(position));
