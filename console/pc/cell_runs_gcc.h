@@ -275,8 +275,8 @@ inline void WriteOwedBlanks(std::uint16_t* cells, std::uint16_t count, std::uint
 }
 
 // The characters of count words of the copy from cells on, into into; a
-// character 0 becomes owed (a blank while a clear still owes its blanks,
-// else 0 again).
+// character 0 becomes owed: the blank it stands for while a clear still
+// owes its blanks, else 0 again.
 inline void KeptChars(unsigned char* into, const std::uint16_t* cells, std::uint16_t count, std::uint8_t owed)
 {
     asm volatile(
