@@ -26,7 +26,7 @@ extern std::uint16_t KeptCells[];
 }
 
 // The 8086's conditional jumps reach 127 bytes: the way out and the long
-// runs lie before the loop.
+// runs lie before the loop, and the second loop leaves by a jump after it.
 const unsigned char* WriteCellRuns(const unsigned char* next, const unsigned char* end);
 #pragma aux WriteCellRuns = \
     "push bp" \
