@@ -15,7 +15,6 @@
 
 namespace {
 
-const std::uint8_t RefusedStatus = 255;
 const char ArgumentStart[] = ": ";
 const char CannotWriteListing[] = "cannot write the listing";
 const char CannotWriteUsage[] = "cannot write the usage";

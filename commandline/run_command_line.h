@@ -7,8 +7,12 @@
 
 #include "commandline/command_tail.h"
 
+// The status of a refused command line, which writes nothing to the table,
+// and of a program that cannot start at all.
+const std::uint8_t RefusedStatus = 255;
+
 // The exit status (ERRORLEVEL): the number of slots /F filled, 0 without
-// /F, 255 for a refused command line, which writes nothing to the table.
+// /F, RefusedStatus for a refused command line.
 std::uint8_t RunCommandLine(const CommandTail& tail);
 
 // What to say when the last RunCommandLine's standard output could not be

@@ -33,7 +33,7 @@ namespace {
 constexpr int UsageError = 64;       // a wrong -- option
 constexpr int CannotRun = 69;        // no terminal, or one that cannot place its cursor
 constexpr int CannotWrite = 74;      // standard output (help, version, listing) could not be written
-constexpr int RefusedCommandLine = 255;
+constexpr int RefusedCommandLine = RefusedStatus;
 
 // Said before a listing when a person reads standard error: the screens and
 // the listing's lines stay as the DOS program's.

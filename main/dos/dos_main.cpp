@@ -20,10 +20,6 @@
 
 extern "C" NO_RETURN void DosMain();
 
-namespace {
-const std::uint8_t RefusedStatus = 255;
-}
-
 void DosMain()
 {
     const CommandTail tail = TailInPrefix(DosProgramPrefix() + PrefixTailOffset);

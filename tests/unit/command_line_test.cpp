@@ -10,6 +10,7 @@
 
 #include "commandline/command_switches.h"
 #include "commandline/command_tail.h"
+#include "commandline/exit_statuses.h"
 #include "commandline/listing_words.h"
 #include "commandline/run_command_line.h"
 #include "ports/bda_host.h"
@@ -132,6 +133,18 @@ TEST(CommandLine, FillLeavesASlotEmptyWhoseAddressAnotherSlotHolds)
 }
 
 // What the entries say when standard output cannot be written.
+// The status every refusal ends with, on DOS and on the host, is the one
+// the table of statuses (which the usage and the documents show) gives a
+// bad command line.
+TEST(CommandLine, RefusalsEndWithTheStatusTheTableGivesABadLine)
+{
+    EXPECT_EQ(RefusedStatus, 255);
+    int listed = 0;
+    for (const ExitStatus& status : CommandStatuses)
+        listed += std::to_string(RefusedStatus) == status.status;
+    EXPECT_EQ(listed, 1);
+}
+
 TEST(CommandLine, AnOutputThatCannotBeWrittenIsNamed)
 {
     HostPortTable = PowerOn;
