@@ -9,7 +9,8 @@
 // DI the copy's word for SI's cell, DX the cursor, BH the page and BL the
 // attribute, AL the byte, AH the attribute in the copy's words, CX the run
 // (1 between runs). From "moved" on, after a single cell written, the
-// BIOS's cursor lies behind DX (cell_runs_gcc.h says why).
+// BIOS's cursor is on the cell before DX's, and BiosCursor is set to it
+// only on the way out (cell_runs_gcc.h says why).
 #pragma once
 
 #include <cstdint>
@@ -50,6 +51,8 @@ const unsigned char* WriteCellRuns(const unsigned char* next, const unsigned cha
     "mov Cursor,dx" \
     "pop bp" \
     "jmp done" \
+"long2:" \
+    "dec dx" "mov BiosCursor,dx" "inc dx" \
 "long:" \
     "cmp si,bp" "jae single" \
     "push di" "mov cx,bp" "sub cx,si" "mov di,si" "repe scasb" "je whole" "dec di" \
@@ -78,30 +81,33 @@ const unsigned char* WriteCellRuns(const unsigned char* next, const unsigned cha
     "scasw" "je shown1" \
     "mov -2[di],ax" \
     "cmp dx,BiosCursor" "je placed1" \
-"move1:" \
-    "mov BiosCursor,dx" "mov ah,2" "int 10h" \
+    "mov ah,2" "int 10h" \
 "placed1:" \
     "mov al,-1[si]" "mov ah,9" "int 10h" \
     "inc dx" \
+    "cmp si,bp" "jae left" \
 "moved:" \
-    "cmp si,bp" "jae quit2" \
     "lodsb" \
     "cmp al,20h" "jb back2" \
     "mov ah,bl" \
-    "cmp al,[si]" "je long" \
-    "scasw" "jne written" \
-    "inc dx" \
-    "jmp moved" \
-"written:" \
+    "cmp al,[si]" "je long2" \
+    "scasw" "je shown2" \
     "mov -2[di],ax" \
-    "jmp move1" \
+    "mov ah,2" "int 10h" \
+    "mov al,-1[si]" "mov ah,9" "int 10h" \
+    "inc dx" \
+    "cmp si,bp" "jb moved" \
+"left:" \
+    "dec dx" "mov BiosCursor,dx" "inc dx" \
+    "jmp next" \
+"shown2:" \
+    "dec di" "dec di" \
+"back2:" \
+    "dec si" \
+    "jmp left" \
 "shown1:" \
     "inc dx" \
     "jmp next" \
-"back2:" \
-    "dec si" \
-"quit2:" \
-    "jmp quit" \
 "done:" \
     __parm [__si] [__di] __value [__si] __modify [__ax __bx __cx __dx __di __es]
 
