@@ -9,15 +9,17 @@
 // instructions a run; a single cell takes under twenty here. cell_runs_watcom.h
 // is the same loop for Open Watcom.
 //
-// From next on, up to end, it writes each run of equal bytes as one cell
+// From next on, up to TextEnd (the end of the text WriteText writes, where
+// wpp would otherwise keep it on the stack, in a frame of its own for a
+// single word), it writes each run of equal bytes as one cell
 // write (AH=09h) at the console's cursor in the current attribute, and
 // moves the cursor past it, as long as the bytes can go as cells: bytes of
 // 20h and up, on rows 1 to 24 and short of column 80 (the teletype takes
 // the others, since it wraps and scrolls). Where the kept copy covers the
 // cursor, a run the copy says the page already shows is not written, and
 // the others go into the copy; the BIOS's cursor is placed only where it is
-// not already. It returns the first byte it did not write: end, or a byte
-// for the teletype.
+// not already. It returns the first byte it did not write: TextEnd, or a
+// byte for the teletype.
 //
 // A run stays on its row, so DI walks the copy's words beside SI's bytes.
 // Where the copy does not cover the row, its words there are zeroed first,
@@ -29,7 +31,7 @@
 
 #include <cstdint>
 
-inline const unsigned char* WriteCellRuns(const unsigned char* next, const unsigned char* end)
+inline const unsigned char* WriteCellRuns(const unsigned char* next)
 {
     asm volatile(
         "pushw %%bp\n\t"
@@ -42,9 +44,9 @@ inline const unsigned char* WriteCellRuns(const unsigned char* next, const unsig
         "subb %%dl, %%al\n\t"
         "jbe 9f\n\t"
         "addw %%si, %%ax\n\t"
-        "cmpw %%di, %%ax\n\t"
+        "cmpw TextEnd, %%ax\n\t"
         "jb 1f\n\t"
-        "movw %%di, %%ax\n"
+        "movw TextEnd, %%ax\n"
         "1:\tmovw %%ax, %%bp\n\t"
         // DI: the cursor's word in the copy, the row times 160 bytes (a
         // multiply, once a call, is shorter than the shifts).
@@ -171,9 +173,9 @@ inline const unsigned char* WriteCellRuns(const unsigned char* next, const unsig
         "8:\tdecw %%si\n"
         "9:\tmovw %%dx, Cursor\n\t"
         "popw %%bp"
-        : "+S"(next), "+D"(end)
+        : "+S"(next)
         :
-        : "ax", "bx", "cx", "dx", "memory", "cc");
+        : "ax", "bx", "cx", "dx", "di", "memory", "cc");
     return next;
 }
 

@@ -5,7 +5,7 @@
 // CL).
 //
 // WriteCellRuns's registers: SI the next byte, BP the byte where the row's
-// runs stop (the text's end, or the one that would go to the last column),
+// runs stop (TextEnd, or the one that would go to the last column),
 // DI the copy's word for SI's cell, DX the cursor, BH the page and BL the
 // attribute, AL the byte, AH the attribute in the copy's words, CX the run
 // (1 between runs). From "moved" on, after a single cell written, the
@@ -24,17 +24,18 @@ extern std::uint16_t KeptBelow;
 extern std::uint16_t PendingBlank;
 extern std::uint16_t OwedCells;
 extern std::uint16_t KeptCells[];
+extern const unsigned char* TextEnd;
 }
 
 // The 8086's conditional jumps reach 127 bytes: the way out and the long
 // runs lie before the loop, and the second loop leaves by a jump after it.
-const unsigned char* WriteCellRuns(const unsigned char* next, const unsigned char* end);
+const unsigned char* WriteCellRuns(const unsigned char* next);
 #pragma aux WriteCellRuns = \
     "push bp" \
     "mov dx,Cursor" \
     "cmp dh,23" "ja quit" \
     "mov ax,79" "sub al,dl" "jbe quit" \
-    "add ax,si" "cmp ax,di" "jb limited" "mov ax,di" \
+    "add ax,si" "cmp ax,TextEnd" "jb limited" "mov ax,TextEnd" \
 "limited:" \
     "mov bp,ax" \
     "mov al,160" "mul dh" "xchg ax,di" "mov al,dl" "cbw" "shl ax,1" "add di,ax" "add di,offset KeptCells" \
@@ -109,7 +110,7 @@ const unsigned char* WriteCellRuns(const unsigned char* next, const unsigned cha
     "inc dx" \
     "jmp next" \
 "done:" \
-    __parm [__si] [__di] __value [__si] __modify [__ax __bx __cx __dx __di __es]
+    __parm [__si] __value [__si] __modify [__ax __bx __cx __dx __di __es]
 
 // OweBlanks of cell_runs_gcc.h.
 void OweBlanks(std::uint16_t* cells, std::uint16_t rows, std::uint16_t blank);

@@ -113,6 +113,8 @@ std::uint16_t KeptBelow;
 std::uint16_t PendingBlank;
 std::uint16_t OwedCells;
 UNZEROED(std::uint16_t KeptCells[CopyRows * ScreenColumns]);
+// The end of the text WriteText is writing, for WriteCellRuns.
+const unsigned char* TextEnd;
 }
 
 namespace {
@@ -261,10 +263,10 @@ void MoveCursor(std::int16_t row, std::int16_t column) { Cursor = PositionOf(row
 void WriteText(const Text& text)
 {
     const unsigned char* next = text.bytes;
-    const unsigned char* const end = next + text.length;
+    TextEnd = next + text.length;
     // The runs of cells go out in WriteCellRuns; it stops at each byte that
     // is not for it, which goes here.
-    while ((next = WriteCellRuns(next, end)) != end) {
+    while ((next = WriteCellRuns(next)) != TextEnd) {
         const std::uint8_t byte = *next++;
         // The teletype keeps the cell's old attribute, so the cell first
         // gets a blank in the current one.
