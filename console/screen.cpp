@@ -149,9 +149,14 @@ void RecolourCells(std::int16_t count, std::int16_t foreground, std::int16_t bac
 {
     const std::uint8_t current = EmulatedScreen.attribute;
     LocalText cells;
-    for (std::int16_t i = 0; i < count; ++i)
-        Append(cells, static_cast<unsigned char>(
-                          ReadCellChar(EmulatedScreen.row, static_cast<std::int16_t>(EmulatedScreen.column + i))));
+    // From the cursor on as WriteText then goes: past column 80 on the next
+    // row.
+    for (std::int16_t i = 0; i < count; ++i) {
+        const std::int16_t cell = static_cast<std::int16_t>(EmulatedScreen.column - 1 + i);
+        Append(cells, static_cast<unsigned char>(ReadCellChar(
+                          static_cast<std::int16_t>(EmulatedScreen.row + cell / PcScreen::Columns),
+                          static_cast<std::int16_t>(cell % PcScreen::Columns + 1))));
+    }
     SetTextColour(foreground, background);
     WriteText(cells);
     EmulatedScreen.attribute = current;
