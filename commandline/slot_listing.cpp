@@ -31,6 +31,9 @@ UartReport Reports[SlotCount + 1];
 // The table as the listing reads it, beside the reports: the helpers below
 // take both from here rather than as arguments.
 PortAddress ListedAddress;
+// The slots written, as WriteSlotListing is given them, at module level:
+// kept in the argument, they would cost the 8086 build a stack frame.
+std::uint16_t WrittenLeft;
 
 // ListingLine anew: start with its digit 0 made digit.
 void StartListingLine(const char* start, std::int16_t digit)
@@ -86,12 +89,13 @@ void AppendReason(std::int16_t k, const SlotChanges& changes)
 
 void WriteSlotListing(std::uint16_t writtenSlots, const SlotChanges& changes)
 {
+    WrittenLeft = writtenSlots;
     ReadPortTable(ListedAddress);
     for (std::int16_t k = 1; changes.probe && k <= SlotCount; ++k)
         Reports[k] = ProbeUart(static_cast<std::uint16_t>(ListedAddress[k]));
-    // Slot k's bit of writtenSlots is moved down to bit 1 on its turn: one
+    // Slot k's bit of WrittenLeft is moved down to bit 1 on its turn: one
     // value fewer to keep than a bit of its own.
-    for (std::int16_t k = 1; k <= SlotCount; ++k, writtenSlots = static_cast<std::uint16_t>(writtenSlots >> 1)) {
+    for (std::int16_t k = 1; k <= SlotCount; ++k, WrittenLeft = static_cast<std::uint16_t>(WrittenLeft >> 1)) {
         StartListingLine(SlotName, k);
         if (ListedAddress[k] == 0) {
             AppendToListing(EmptySlot);
@@ -102,7 +106,7 @@ void WriteSlotListing(std::uint16_t writtenSlots, const SlotChanges& changes)
             if (changes.probe)
                 AppendProbeWords(k);
         }
-        if (writtenSlots & 2)
+        if (WrittenLeft & 2)
             AppendToListing(WrittenMark);
         WriteListingLine();
     }
