@@ -205,11 +205,14 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
         // the rest up to a / or a blank. No lead is a blank.
         while (next < end && (*next == '/' || *next == '-'))
             ++next;
+        // A switch is an argument that starts with a lead: one the leads'
+        // loop went past, which is a compare of two pointers rather than
+        // the first byte's two again.
+        const unsigned char* const rest = next;
         while (next < end && !IS_SEPARATOR(*next) && *next != '/')
             ++next;
         lineEnd = next;
-        const char* const reason = *first == '/' || *first == '-' ? TakeSwitch(first, next, request)
-                                                                  : TakeSlot(first, next, request);
+        const char* const reason = rest != first ? TakeSwitch(first, next, request) : TakeSlot(first, next, request);
         if (reason != 0) {
             SetProblem(problem, first, next, reason);
             return false;
