@@ -141,13 +141,13 @@ void SetProblem(CommandProblem& problem, const unsigned char* argument, const un
     problem.holder = 0;
 }
 
-// The first slot that will hold slot k's address after the line, as the
-// BIOS's or as typed before slot k's: 0 for none. Slot k itself, typed
-// where it was, passes by. A slot not given has no argument (null).
-std::int16_t EarlierHolder(const CommandRequest& request, std::int16_t k)
+// The first slot that will hold address after the line, as the BIOS's or
+// as typed before typed, the argument that gives it: 0 for none. The
+// argument's own slot, typed where it was, passes by. A slot not given has
+// no argument (null). Both come from the caller, which reads them anyway:
+// read again here from a slot number, they cost the 8086 build more.
+std::int16_t EarlierHolder(const CommandRequest& request, std::int16_t address, const unsigned char* typed)
 {
-    const std::int16_t address = request.changes.address[k];
-    const unsigned char* const typed = request.slotArgument[k];
     for (std::int16_t j = 1; j <= SlotCount; ++j) {
         const unsigned char* const other = request.slotArgument[j];
         if (request.changes.address[j] == address && (other == 0 || other < typed))
@@ -166,11 +166,12 @@ bool FindSharedAddress(const CommandRequest& request, CommandProblem& problem)
 {
     for (std::int16_t k = 1; k <= SlotCount; ++k) {
         const std::int16_t address = request.changes.address[k];
-        if (request.slotArgument[k] == 0 || address == 0)
+        const unsigned char* const typed = request.slotArgument[k];
+        if (typed == 0 || address == 0)
             continue;
-        const std::int16_t holder = EarlierHolder(request, k);
+        const std::int16_t holder = EarlierHolder(request, address, typed);
         if (holder != 0) {
-            SetProblem(problem, request.slotArgument[k], request.slotArgumentEnd[k], HeldBy);
+            SetProblem(problem, typed, request.slotArgumentEnd[k], HeldBy);
             problem.holder = holder;
             problem.heldAddress = address;
             return true;
