@@ -55,9 +55,11 @@ void AppendProbeWords(std::int16_t k)
 {
     const UartReport& report = Reports[k];
     AppendUartReport(ListingLine, report);
+    // The line read once, not from the report at each turn.
+    const std::int16_t irq = report.irq;
     const std::int16_t address = ListedAddress[k];
-    for (std::int16_t j = 1; report.irq != 0 && j <= SlotCount; ++j)
-        if (Reports[j].irq == report.irq && ListedAddress[j] != address) {
+    for (std::int16_t j = 1; irq != 0 && j <= SlotCount; ++j)
+        if (Reports[j].irq == irq && ListedAddress[j] != address) {
             AppendWithDigit(ListingLine, SharedWith, j);
             return;
         }
