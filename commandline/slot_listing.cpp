@@ -35,15 +35,19 @@ PortAddress ListedAddress;
 // kept in the argument, they would cost the 8086 build a stack frame.
 std::uint16_t WrittenLeft;
 
-// ListingLine anew: start with its digit 0 made digit.
-void StartListingLine(const char* start, std::int16_t digit)
-{
-    Clear(ListingLine);
-    AppendWithDigit(ListingLine, start, digit);
-}
-
 // The line named once, here: each caller then passes the words alone.
 void AppendToListing(const char* words) { Append(ListingLine, words); }
+
+// words with their digit 0 made digit.
+void AppendDigitToListing(const char* words, std::int16_t digit) { AppendWithDigit(ListingLine, words, digit); }
+
+// ListingLine anew: start with its digit 0 made digit. Emptied in place,
+// not by Clear, which wpp would call.
+void StartListingLine(const char* start, std::int16_t digit)
+{
+    ListingLine.length = 0;
+    AppendDigitToListing(start, digit);
+}
 
 void WriteListingLine() { WriteStreamLine(StandardOutput, ListingLine); }
 
@@ -60,7 +64,7 @@ void AppendProbeWords(std::int16_t k)
     const std::int16_t address = ListedAddress[k];
     for (std::int16_t j = 1; irq != 0 && j <= SlotCount; ++j)
         if (Reports[j].irq == irq && ListedAddress[j] != address) {
-            AppendWithDigit(ListingLine, SharedWith, j);
+            AppendDigitToListing(SharedWith, j);
             return;
         }
 }
@@ -81,7 +85,7 @@ void AppendReason(std::int16_t k, const SlotChanges& changes)
         AppendToListing(NoUartAt);
     AppendHexAddress(ListingLine, standard);
     if (holder != 0) {
-        AppendWithDigit(ListingLine, HeldMiddle, holder);
+        AppendDigitToListing(HeldMiddle, holder);
     } else {
         Append(ListingLine, static_cast<unsigned char>(')'));
     }
@@ -118,7 +122,7 @@ void WriteEquipmentLine(const EquipmentCount& count)
 {
     StartListingLine(EquipmentStart, count.now);
     if (count.was != count.now)
-        AppendWithDigit(ListingLine, WasStart, count.was);
+        AppendDigitToListing(WasStart, count.was);
     WriteListingLine();
 }
 
