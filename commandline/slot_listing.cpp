@@ -49,6 +49,9 @@ void StartListingLine(const char* start, std::int16_t digit)
     AppendDigitToListing(start, digit);
 }
 
+// An address in hex: the line named once here as well.
+void AppendHexToListing(std::int16_t value) { AppendHexAddress(ListingLine, value); }
+
 void WriteListingLine() { WriteStreamLine(StandardOutput, ListingLine); }
 
 // What answers at slot k's address, and the first other slot whose UART, at
@@ -83,7 +86,7 @@ void AppendReason(std::int16_t k, const SlotChanges& changes)
     AppendToListing(ReasonStart);
     if (holder == 0)
         AppendToListing(NoUartAt);
-    AppendHexAddress(ListingLine, standard);
+    AppendHexToListing(standard);
     if (holder != 0) {
         AppendDigitToListing(HeldMiddle, holder);
     } else {
@@ -108,7 +111,7 @@ void WriteSlotListing(std::uint16_t writtenSlots, const SlotChanges& changes)
             if (changes.fill)
                 AppendReason(k, changes);
         } else {
-            AppendHexAddress(ListingLine, ListedAddress[k]);
+            AppendHexToListing(ListedAddress[k]);
             if (changes.probe)
                 AppendProbeWords(k);
         }
@@ -133,7 +136,7 @@ void WriteTimeoutLines(const TimeoutChanges& changes)
         if ((changes.slots & bit) == 0)
             continue;
         StartListingLine(TimeoutStart, k);
-        AppendHexAddress(ListingLine, static_cast<std::int16_t>(TimeoutDigits + changes.value));
+        AppendHexToListing(static_cast<std::int16_t>(TimeoutDigits + changes.value));
         ListingLine.bytes[sizeof TimeoutStart - 1] = static_cast<unsigned char>(' ');
         AppendToListing(WasStart);
         WriteListingLine();
