@@ -79,9 +79,10 @@ void DrawShadowedPanel(std::int16_t row, Text& text, std::int16_t style, std::in
     DrawBox(row, 0, text, style, 1, extraLines);
 }
 
+// Each text emptied in place, not by Clear (base/text.h).
 void AssignSpaces(Text& text, std::uint16_t count)
 {
-    Clear(text);
+    text.length = 0;
     AppendRun(text, ' ', count);
 }
 
@@ -130,7 +131,7 @@ void ShowSurvey(const PortAddress& portAddress)
 
 void WriteAnswer(unsigned char answer)
 {
-    Clear(LineText);
+    LineText.length = 0;
     Append(LineText, answer);
     MoveCursor(18, 40);
     WriteLine(LineText);
@@ -156,7 +157,7 @@ void ConfirmFill(std::int16_t slot)
 // Asks about one empty slot; true when the user accepts filling it.
 bool OfferFill(std::int16_t slot)
 {
-    Clear(PanelText);
+    PanelText.length = 0;
     AppendWithDigit(PanelText, FillQuestion, slot);
     SetColourPair(LightCyan | Cyan << 8);
     DrawShadowedPanel(13, PanelText, 5, 0);
@@ -166,7 +167,7 @@ bool OfferFill(std::int16_t slot)
     SetColourPair(BrightWhite | Green << 8);
     PrintCentred(12, TitleText);
 
-    Clear(BlankText);
+    BlankText.length = 0;
     DrawShadowedPanel(17, BlankText, 1, 0);
 
     if (AskYesNo()) {
