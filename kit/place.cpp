@@ -36,8 +36,10 @@ void PadToWidth(std::int16_t width, Text& text)
         side = fits;
     CopyBytesUp(text.bytes + side, text.bytes, text.length);
     FillBytes(text.bytes, ' ', side);
-    text.length = static_cast<std::uint16_t>(text.length + side);
-    AppendRun(text, ' ', side);
+    // The blanks after fit, as side was cut to: filled in place, with no
+    // call to AppendRun to check again.
+    FillBytes(text.bytes + text.length + side, ' ', side);
+    text.length = static_cast<std::uint16_t>(text.length + 2 * side);
 }
 
 // The masked values are never negative, so the divisions by 8 and 16 are

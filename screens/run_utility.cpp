@@ -79,11 +79,12 @@ void DrawShadowedPanel(std::int16_t row, Text& text, std::int16_t style, std::in
     DrawBox(row, 0, text, style, 1, extraLines);
 }
 
-// Each text emptied in place, not by Clear (base/text.h).
+// count is a text's length or less, which a text holds: filled in place,
+// with no call to AppendRun to check the capacity.
 void AssignSpaces(Text& text, std::uint16_t count)
 {
-    text.length = 0;
-    AppendRun(text, ' ', count);
+    text.length = count;
+    FillBytes(text.bytes, ' ', count);
 }
 
 // " 1": the digit behind the place a sign would take, on LineText.
