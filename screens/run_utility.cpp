@@ -155,8 +155,9 @@ void ConfirmFill(std::int16_t slot)
     WaitForKey();
 }
 
-// Asks about one empty slot; true when the user accepts filling it.
-bool OfferFill(std::int16_t slot)
+// Asks about one empty slot; not 0 when the user accepts filling it, as
+// AskYesNo answers.
+std::int16_t OfferFill(std::int16_t slot)
 {
     PanelText.length = 0;
     AppendWithDigit(PanelText, FillQuestion, slot);
@@ -171,13 +172,14 @@ bool OfferFill(std::int16_t slot)
     BlankText.length = 0;
     DrawShadowedPanel(17, BlankText, 1, 0);
 
-    if (AskYesNo()) {
+    const std::int16_t yes = AskYesNo();
+    if (yes != 0) {
         WriteAnswer('Y');
         ConfirmFill(slot);
-        return true;
+    } else {
+        WriteAnswer('N');
     }
-    WriteAnswer('N');
-    return false;
+    return yes;
 }
 
 // Not 0 when the user asks to see the table again.
@@ -227,7 +229,7 @@ bool RunPass()
     ShowSurvey(portAddress);
     std::uint16_t accepted = 0;
     for (std::int16_t i = 1; i <= SlotCount; ++i)
-        if (portAddress[i] == 0 && OfferFill(i))
+        if (portAddress[i] == 0 && OfferFill(i) != 0)
             accepted = static_cast<std::uint16_t>(accepted | 1 << i);
 
     // Nothing is written until every question is answered, so Esc during
