@@ -54,6 +54,10 @@ UNZEROED(Text LineText);
 UNZEROED(Text HintText);
 UNZEROED(Text BlankText);
 UNZEROED(Text ChoiceText);   // the keys that AskYesNo offers
+// The table as a pass reads it, at module level, where the survey reads it
+// too: on the stack, and passed on, it would cost the 8086 build a frame
+// and its place moved at each call.
+UNZEROED(PortAddress PassAddress);
 
 // Both colours in one word, the foreground in the low byte, so that each of
 // the many colour changes passes one constant.
@@ -93,15 +97,15 @@ void AppendSlotNumber(std::int16_t slot)
     AppendWithDigit(LineText, SlotNumber, slot);
 }
 
-void StartPass(PortAddress& portAddress)
+void StartPass()
 {
     SetColourPair(BrightWhite | Blue << 8);
     ClearScreen();
     HideCursor();
-    ReadPortTable(portAddress);
+    ReadPortTable(PassAddress);
 }
 
-void ShowSurvey(const PortAddress& portAddress)
+void ShowSurvey()
 {
     AssignSpaces(PanelText, 30);
     SetColourPair(BrightWhite | Red << 8);
@@ -117,10 +121,10 @@ void ShowSurvey(const PortAddress& portAddress)
         AppendSlotNumber(i);
         // The two endings with the lengths they have where they are
         // defined: four lines would otherwise measure them again each time.
-        if (portAddress[i] != 0) {
+        if (PassAddress[i] != 0) {
             SetColourPair(Yellow | Red << 8);
             AppendBytes(LineText, SurveyLineFound, sizeof SurveyLineFound - 1);
-            AppendHexAddress(LineText, portAddress[i]);
+            AppendHexAddress(LineText, PassAddress[i]);
         } else {
             SetColourPair(LightCyan | Black << 8);
             AppendBytes(LineText, SurveyLineEmpty, sizeof SurveyLineEmpty - 1);
@@ -224,12 +228,11 @@ NO_RETURN void SayFarewell()
 // The slots accepted are bits (1 << slot) of one word.
 bool RunPass()
 {
-    PortAddress portAddress;
-    StartPass(portAddress);
-    ShowSurvey(portAddress);
+    StartPass();
+    ShowSurvey();
     std::uint16_t accepted = 0;
     for (std::int16_t i = 1; i <= SlotCount; ++i)
-        if (portAddress[i] == 0 && OfferFill(i) != 0)
+        if (PassAddress[i] == 0 && OfferFill(i) != 0)
             accepted = static_cast<std::uint16_t>(accepted | 1 << i);
 
     // Nothing is written until every question is answered, so Esc during
