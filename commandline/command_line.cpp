@@ -29,7 +29,6 @@ const char QuietLead[] = "/Q lists nothing, and ";
 const char QuietWithList[] = "/L only lists";
 const char QuietWithProbe[] = "/P only lists";
 const char QuietAlone[] = "nothing else is asked for";
-const char SlotPrefix[] = "com";
 
 // In line, not a function: a call would cost the 8086 build the byte
 // widened, a 0 or 1 made, and a test of it at each of the two loops.
@@ -93,9 +92,10 @@ const char* TakeSlot(const unsigned char* first, const unsigned char* end, Comma
 {
     if (end - first < 3)
         return UnknownArgument;
-    for (std::int16_t i = 0; i < 3; ++i)
-        if ((first[i] | CaseBit) != SlotPrefix[i])
-            return UnknownArgument;
+    // Byte by byte, with no loop: an index would cost the 8086 build more
+    // than the three compares.
+    if ((first[0] | CaseBit) != 'c' || (first[1] | CaseBit) != 'o' || (first[2] | CaseBit) != 'm')
+        return UnknownArgument;
     SlotChanges& changes = request.changes;
     const unsigned char* equals = first + 3;
     while (equals < end && *equals != '=')
