@@ -131,8 +131,8 @@ const char* TakeSlot(const unsigned char* first, const unsigned char* end, Comma
 }
 
 // The argument from argument up to end: its length made here, once, rather
-// than at each call.
-void SetProblem(CommandProblem& problem, const unsigned char* argument, const unsigned char* end, const char* reason)
+// than at each call. Not inlined: g++ would copy it into its callers.
+NOT_INLINED void SetProblem(CommandProblem& problem, const unsigned char* argument, const unsigned char* end, const char* reason)
 {
     problem.argument = argument;
     problem.length = static_cast<std::uint16_t>(end - argument);
@@ -144,8 +144,9 @@ void SetProblem(CommandProblem& problem, const unsigned char* argument, const un
 // The first slot that will hold address after the line, as the BIOS's or
 // as typed before typed, the argument that gives it: 0 for none. The
 // argument's own slot, typed where it was, passes by. A slot not given has
-// no argument (null). Both come from the caller, which reads them anyway:
-// read again here from a slot number, they cost the 8086 build more.
+// no argument (null). Both come from the caller, which has them in the
+// problem: read again here from a slot number, they cost the 8086 build
+// more.
 std::int16_t EarlierHolder(const CommandRequest& request, std::int16_t address, const unsigned char* typed)
 {
     for (std::int16_t j = 1; j <= SlotCount; ++j) {
@@ -169,13 +170,15 @@ bool FindSharedAddress(const CommandRequest& request, CommandProblem& problem)
         const unsigned char* const typed = request.slotArgument[k];
         if (typed == 0 || address == 0)
             continue;
-        const std::int16_t holder = EarlierHolder(request, address, typed);
-        if (holder != 0) {
-            SetProblem(problem, typed, request.slotArgumentEnd[k], HeldBy);
-            problem.holder = holder;
-            problem.heldAddress = address;
+        // The problem set before the search, which takes the address and
+        // the argument back from it: nothing is then kept across the calls,
+        // which spares the 8086 build most of a stack frame. A line that
+        // passes leaves the problem unread.
+        problem.heldAddress = address;
+        SetProblem(problem, typed, request.slotArgumentEnd[k], HeldBy);
+        problem.holder = EarlierHolder(request, problem.heldAddress, problem.argument);
+        if (problem.holder != 0)
             return true;
-        }
     }
     return false;
 }
