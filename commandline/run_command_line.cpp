@@ -18,7 +18,6 @@ namespace {
 const char ArgumentStart[] = ": ";
 const char CannotWriteListing[] = "cannot write the listing";
 const char CannotWriteUsage[] = "cannot write the usage";
-const char* OutputFailure = CannotWriteListing;
 const std::uint16_t MaxMessageLength = 200;
 
 // The line on its way out, at module level: on the stack it would cost the
@@ -67,11 +66,9 @@ std::uint8_t RunCommandLine(const CommandTail& tail)
         return RefusedStatus;
     }
     if ((request.switches & 1 << ShowUsage) != 0) {
-        OutputFailure = CannotWriteUsage;
         WriteUsage(OutputLine);
         return 0;
     }
-    OutputFailure = CannotWriteListing;
     const std::int16_t filled = ApplySlotChanges(request.changes, WrittenSlots);
     // /E brings the BIOS's other records of its ports in line with the
     // table: the equipment word's count, and each listed port's timeout.
@@ -92,4 +89,9 @@ std::uint8_t RunCommandLine(const CommandTail& tail)
     return static_cast<std::uint8_t>(filled);
 }
 
-const char* OutputFailureReason() { return OutputFailure; }
+// Told by the request itself, which says whether the output was the usage:
+// a note of its own, set on each way, costs the 8086 build more.
+const char* OutputFailureReason()
+{
+    return (Request.switches & 1 << ShowUsage) != 0 ? CannotWriteUsage : CannotWriteListing;
+}
