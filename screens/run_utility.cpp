@@ -134,10 +134,11 @@ void ShowSurvey()
     }
 }
 
+// The answer as the line's one byte, set in place: it always fits.
 void WriteAnswer(unsigned char answer)
 {
-    LineText.length = 0;
-    Append(LineText, answer);
+    LineText.bytes[0] = answer;
+    LineText.length = 1;
     MoveCursor(18, 40);
     WriteLine(LineText);
 }
