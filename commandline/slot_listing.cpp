@@ -13,6 +13,9 @@ const char WrittenMark[] = " (written)";
 // " (2F8 is COM1)" and " (no UART at 2E8)": why the fill left a slot empty.
 const char ReasonStart[] = " (";
 const char HeldMiddle[] = " is COM0)";
+// The reason's closing bracket, HeldMiddle's last byte: an offset, which
+// the 8086 build adds where the text is named.
+enum { CloseAt = sizeof HeldMiddle - 2 };
 const char NoUartAt[] = "no UART at ";
 const char SharedWith[] = " shared with COM0";
 const char EquipmentStart[] = "serial ports in the equipment word: 0";
@@ -90,7 +93,7 @@ void AppendReason(std::int16_t k, const SlotChanges& changes)
     if (holder != 0) {
         AppendDigitToListing(HeldMiddle, holder);
     } else {
-        Append(ListingLine, static_cast<unsigned char>(')'));
+        AppendToListing(HeldMiddle + CloseAt);
     }
 }
 
