@@ -97,10 +97,17 @@ void AppendSlotNumber(std::int16_t slot)
     AppendWithDigit(LineText, SlotNumber, slot);
 }
 
-void StartPass()
+// The whole screen blank in bright white on blue, as the survey and the
+// redisplay offer begin: one call at each.
+void ClearToBlue()
 {
     SetColourPair(BrightWhite | Blue << 8);
     ClearScreen();
+}
+
+void StartPass()
+{
+    ClearToBlue();
     HideCursor();
     ReadPortTable(PassAddress);
 }
@@ -190,8 +197,7 @@ std::int16_t OfferFill(std::int16_t slot)
 // Not 0 when the user asks to see the table again.
 std::int16_t OfferRedisplay()
 {
-    SetColourPair(BrightWhite | Blue << 8);
-    ClearScreen();
+    ClearToBlue();
     Assign(PanelText, RedisplayOffer);
     Assign(LineText, RedisplayQuestion);
     const Text& third = TitleText;
