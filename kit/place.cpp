@@ -15,7 +15,9 @@ void SetColours(std::int16_t foreground, std::int16_t background)
 std::int16_t CentreColumn(const Text& text)
 {
     // A length is never negative: the halving is a shift.
-    return static_cast<std::int16_t>(ScreenCentre - (text.length >> 1));
+    // The half negated and then the centre added: the 8086 build needs no
+    // second register for the subtraction.
+    return static_cast<std::int16_t>(-static_cast<std::int16_t>(text.length >> 1) + ScreenCentre);
 }
 
 void PrintCentred(std::int16_t row, const Text& text)
