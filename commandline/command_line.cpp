@@ -41,9 +41,10 @@ const char QuietAlone[] = "nothing else is asked for";
 // a call each time.
 const unsigned char CaseBit = 0x20;
 
-// The switch "/X" or "-X" from first up to end names, in any case; null for
-// none.
-const CommandSwitch* FindSwitch(const unsigned char* first, const unsigned char* end)
+// "/X" or "-X", from first up to end, named in any case: the reason it is
+// refused, or null. The search and the taking in one routine: the call
+// between them costs the 8086 build more than the registers it frees.
+const char* TakeSwitch(const unsigned char* first, const unsigned char* end, CommandRequest& request)
 {
     // The end as a constant in the compare: kept in a value of its own, it
     // would take the 8086 build a stack frame.
@@ -68,22 +69,14 @@ const CommandSwitch* FindSwitch(const unsigned char* first, const unsigned char*
             if (typed != wanted)
                 break;
         }
-        if (next == end && *form == 0)
-            return entry;
+        if (next == end && *form == 0) {
+            request.switches = static_cast<std::uint16_t>(request.switches | 1 << entry->action);
+            if (entry->action == ListNothing)
+                request.quietArgument = first;
+            return 0;
+        }
     }
-    return 0;
-}
-
-// "/X" or "-X", from first up to end: the reason it is refused, or null.
-const char* TakeSwitch(const unsigned char* first, const unsigned char* end, CommandRequest& request)
-{
-    const CommandSwitch* found = FindSwitch(first, end);
-    if (found == 0)
-        return UnknownSwitch;
-    request.switches = static_cast<std::uint16_t>(request.switches | 1 << found->action);
-    if (found->action == ListNothing)
-        request.quietArgument = first;
-    return 0;
+    return UnknownSwitch;
 }
 
 // Any other argument, which must be "COMn=address": the reason it is
