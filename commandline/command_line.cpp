@@ -134,28 +134,14 @@ NOT_INLINED void SetProblem(CommandProblem& problem, const unsigned char* argume
     problem.holder = 0;
 }
 
-// The first slot that will hold address after the line, as the BIOS's or
-// as typed before typed, the argument that gives it: 0 for none. The
-// argument's own slot, typed where it was, passes by. A slot not given has
-// no argument (null). Both come from the caller, which has them in the
-// problem: read again here from a slot number, they cost the 8086 build
-// more.
-std::int16_t EarlierHolder(const CommandRequest& request, std::int16_t address, const unsigned char* typed)
-{
-    for (std::int16_t j = 1; j <= SlotCount; ++j) {
-        const unsigned char* const other = request.slotArgument[j];
-        if (request.changes.address[j] == address && (other == 0 || other < typed))
-            return j;
-    }
-    return 0;
-}
-
 // With the table read: a COMn= address that another slot would hold as
 // well after the line, since two COM numbers would then name one UART. Of
 // two COMn= that give one address, the later one as typed is refused. Two
 // slots that named one address before, and that the line leaves, are the
-// BIOS's and no reason to refuse it. The search is a routine of its own:
-// in one, its values would not all fit in the 8086's registers.
+// BIOS's and no reason to refuse it. The holder is the first slot that
+// will hold the address, as the BIOS's or as typed before; the argument's
+// own slot, typed where it was, passes by, and a slot not given has no
+// argument (null).
 bool FindSharedAddress(const CommandRequest& request, CommandProblem& problem)
 {
     for (std::int16_t k = 1; k <= SlotCount; ++k) {
@@ -163,15 +149,15 @@ bool FindSharedAddress(const CommandRequest& request, CommandProblem& problem)
         const unsigned char* const typed = request.slotArgument[k];
         if (typed == 0 || address == 0)
             continue;
-        // The problem set before the search, which takes the address and
-        // the argument back from it: nothing is then kept across the calls,
-        // which spares the 8086 build most of a stack frame. A line that
-        // passes leaves the problem unread.
-        problem.heldAddress = address;
-        SetProblem(problem, typed, request.slotArgumentEnd[k], HeldBy);
-        problem.holder = EarlierHolder(request, problem.heldAddress, problem.argument);
-        if (problem.holder != 0)
-            return true;
+        for (std::int16_t j = 1; j <= SlotCount; ++j) {
+            const unsigned char* const other = request.slotArgument[j];
+            if (request.changes.address[j] == address && (other == 0 || other < typed)) {
+                SetProblem(problem, typed, request.slotArgumentEnd[k], HeldBy);
+                problem.holder = j;
+                problem.heldAddress = address;
+                return true;
+            }
+        }
     }
     return false;
 }
