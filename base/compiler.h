@@ -21,10 +21,11 @@
 // the segment that crt0.asm does not zero.
 #define UNZEROED(definition) _Pragma("data_seg(\"UNZEROED\", \"BSS\")") definition; _Pragma("data_seg()")
 
-// The bytes before a literal's terminating zero.
+// The bytes before a literal's terminating zero, in CX, where the scan
+// leaves its count: AppendBytes, the one caller, wants it in BX anyway.
 std::uint16_t LiteralLength(const char* literal);
-#pragma aux LiteralLength = "push ds" "pop es" "mov cx,0FFFFh" "xor al,al" "repne scasb" "mov ax,cx" \
-    "not ax" "dec ax" __parm [__di] __value [__ax] __modify [__cx __di __es]
+#pragma aux LiteralLength = "push ds" "pop es" "mov cx,0FFFFh" "xor al,al" "repne scasb" "not cx" \
+    "dec cx" __parm [__di] __value [__cx] __modify [__ax __di __es]
 
 // count bytes from source to destination, lowest first: the two must not
 // overlap unless destination lies below source.

@@ -27,6 +27,9 @@ struct LocalText : Text {
     LocalText() { length = 0; }
 };
 
+// The program's own code empties a text in place (text.length = 0): wpp
+// calls Clear rather than expanding it, and the call costs the 8086 build
+// as much as the store, and Clear's body besides.
 inline void Clear(Text& text) { text.length = 0; }
 
 inline void Append(Text& text, unsigned char byte)

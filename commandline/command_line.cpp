@@ -29,7 +29,6 @@ const char QuietLead[] = "/Q lists nothing, and ";
 const char QuietWithList[] = "/L only lists";
 const char QuietWithProbe[] = "/P only lists";
 const char QuietAlone[] = "nothing else is asked for";
-const char SlotPrefix[] = "com";
 
 // In line, not a function: a call would cost the 8086 build the byte
 // widened, a 0 or 1 made, and a test of it at each of the two loops.
@@ -42,9 +41,10 @@ const char SlotPrefix[] = "com";
 // a call each time.
 const unsigned char CaseBit = 0x20;
 
-// The switch "/X" or "-X" from first up to end names, in any case; null for
-// none.
-const CommandSwitch* FindSwitch(const unsigned char* first, const unsigned char* end)
+// "/X" or "-X", from first up to end, named in any case: the reason it is
+// refused, or null. The search and the taking in one routine: the call
+// between them costs the 8086 build more than the registers it frees.
+const char* TakeSwitch(const unsigned char* first, const unsigned char* end, CommandRequest& request)
 {
     // The end as a constant in the compare: kept in a value of its own, it
     // would take the 8086 build a stack frame.
@@ -69,22 +69,14 @@ const CommandSwitch* FindSwitch(const unsigned char* first, const unsigned char*
             if (typed != wanted)
                 break;
         }
-        if (next == end && *form == 0)
-            return entry;
+        if (next == end && *form == 0) {
+            request.switches = static_cast<std::uint16_t>(request.switches | 1 << entry->action);
+            if (entry->action == ListNothing)
+                request.quietArgument = first;
+            return 0;
+        }
     }
-    return 0;
-}
-
-// "/X" or "-X", from first up to end: the reason it is refused, or null.
-const char* TakeSwitch(const unsigned char* first, const unsigned char* end, CommandRequest& request)
-{
-    const CommandSwitch* found = FindSwitch(first, end);
-    if (found == 0)
-        return UnknownSwitch;
-    request.switches = static_cast<std::uint16_t>(request.switches | 1 << found->action);
-    if (found->action == ListNothing)
-        request.quietArgument = first;
-    return 0;
+    return UnknownSwitch;
 }
 
 // Any other argument, which must be "COMn=address": the reason it is
@@ -93,9 +85,10 @@ const char* TakeSlot(const unsigned char* first, const unsigned char* end, Comma
 {
     if (end - first < 3)
         return UnknownArgument;
-    for (std::int16_t i = 0; i < 3; ++i)
-        if ((first[i] | CaseBit) != SlotPrefix[i])
-            return UnknownArgument;
+    // Byte by byte, with no loop: an index would cost the 8086 build more
+    // than the three compares.
+    if ((first[0] | CaseBit) != 'c' || (first[1] | CaseBit) != 'o' || (first[2] | CaseBit) != 'm')
+        return UnknownArgument;
     SlotChanges& changes = request.changes;
     const unsigned char* equals = first + 3;
     while (equals < end && *equals != '=')
@@ -131,8 +124,8 @@ const char* TakeSlot(const unsigned char* first, const unsigned char* end, Comma
 }
 
 // The argument from argument up to end: its length made here, once, rather
-// than at each call.
-void SetProblem(CommandProblem& problem, const unsigned char* argument, const unsigned char* end, const char* reason)
+// than at each call. Not inlined: g++ would copy it into its callers.
+NOT_INLINED void SetProblem(CommandProblem& problem, const unsigned char* argument, const unsigned char* end, const char* reason)
 {
     problem.argument = argument;
     problem.length = static_cast<std::uint16_t>(end - argument);
@@ -141,39 +134,29 @@ void SetProblem(CommandProblem& problem, const unsigned char* argument, const un
     problem.holder = 0;
 }
 
-// The first slot that will hold slot k's address after the line, as the
-// BIOS's or as typed before slot k's: 0 for none. Slot k itself, typed
-// where it was, passes by. A slot not given has no argument (null).
-std::int16_t EarlierHolder(const CommandRequest& request, std::int16_t k)
-{
-    const std::int16_t address = request.changes.address[k];
-    const unsigned char* const typed = request.slotArgument[k];
-    for (std::int16_t j = 1; j <= SlotCount; ++j) {
-        const unsigned char* const other = request.slotArgument[j];
-        if (request.changes.address[j] == address && (other == 0 || other < typed))
-            return j;
-    }
-    return 0;
-}
-
 // With the table read: a COMn= address that another slot would hold as
 // well after the line, since two COM numbers would then name one UART. Of
 // two COMn= that give one address, the later one as typed is refused. Two
 // slots that named one address before, and that the line leaves, are the
-// BIOS's and no reason to refuse it. The search is a routine of its own:
-// in one, its values would not all fit in the 8086's registers.
+// BIOS's and no reason to refuse it. The holder is the first slot that
+// will hold the address, as the BIOS's or as typed before; the argument's
+// own slot, typed where it was, passes by, and a slot not given has no
+// argument (null).
 bool FindSharedAddress(const CommandRequest& request, CommandProblem& problem)
 {
     for (std::int16_t k = 1; k <= SlotCount; ++k) {
         const std::int16_t address = request.changes.address[k];
-        if (request.slotArgument[k] == 0 || address == 0)
+        const unsigned char* const typed = request.slotArgument[k];
+        if (typed == 0 || address == 0)
             continue;
-        const std::int16_t holder = EarlierHolder(request, k);
-        if (holder != 0) {
-            SetProblem(problem, request.slotArgument[k], request.slotArgumentEnd[k], HeldBy);
-            problem.holder = holder;
-            problem.heldAddress = address;
-            return true;
+        for (std::int16_t j = 1; j <= SlotCount; ++j) {
+            const unsigned char* const other = request.slotArgument[j];
+            if (request.changes.address[j] == address && (other == 0 || other < typed)) {
+                SetProblem(problem, typed, request.slotArgumentEnd[k], HeldBy);
+                problem.holder = j;
+                problem.heldAddress = address;
+                return true;
+            }
         }
     }
     return false;
@@ -205,11 +188,14 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
         // the rest up to a / or a blank. No lead is a blank.
         while (next < end && (*next == '/' || *next == '-'))
             ++next;
+        // A switch is an argument that starts with a lead: one the leads'
+        // loop went past, which is a compare of two pointers rather than
+        // the first byte's two again.
+        const unsigned char* const rest = next;
         while (next < end && !IS_SEPARATOR(*next) && *next != '/')
             ++next;
         lineEnd = next;
-        const char* const reason = *first == '/' || *first == '-' ? TakeSwitch(first, next, request)
-                                                                  : TakeSlot(first, next, request);
+        const char* const reason = rest != first ? TakeSwitch(first, next, request) : TakeSlot(first, next, request);
         if (reason != 0) {
             SetProblem(problem, first, next, reason);
             return false;

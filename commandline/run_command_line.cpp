@@ -18,12 +18,18 @@ namespace {
 const char ArgumentStart[] = ": ";
 const char CannotWriteListing[] = "cannot write the listing";
 const char CannotWriteUsage[] = "cannot write the usage";
-const char* OutputFailure = CannotWriteListing;
 const std::uint16_t MaxMessageLength = 200;
 
 // The line on its way out, at module level: on the stack it would cost the
 // 8086 build a frame and a constructor call.
 UNZEROED(Text OutputLine);
+// What the line asks for and what it does, at module level too: on the
+// stack they would cost the 8086 build a frame.
+UNZEROED(CommandRequest Request);
+UNZEROED(CommandProblem Problem);
+UNZEROED(std::uint16_t WrittenSlots);
+UNZEROED(EquipmentCount Count);
+UNZEROED(TimeoutChanges Timeouts);
 
 // The reason, then the argument as typed, control bytes in caret form (^A,
 // ^?) so that the message stays one line; a long one is cut short, to leave
@@ -54,37 +60,38 @@ void WriteProblem(const CommandProblem& problem)
 
 std::uint8_t RunCommandLine(const CommandTail& tail)
 {
-    CommandRequest request;
-    CommandProblem problem;
-    if (!ParseCommandLine(tail, request, problem)) {
-        WriteProblem(problem);
+    CommandRequest& request = Request;
+    if (!ParseCommandLine(tail, request, Problem)) {
+        WriteProblem(Problem);
         return RefusedStatus;
     }
     if ((request.switches & 1 << ShowUsage) != 0) {
-        OutputFailure = CannotWriteUsage;
         WriteUsage(OutputLine);
         return 0;
     }
-    OutputFailure = CannotWriteListing;
-    std::uint16_t writtenSlots;
-    const std::int16_t filled = ApplySlotChanges(request.changes, writtenSlots);
+    const std::int16_t filled = ApplySlotChanges(request.changes, WrittenSlots);
     // /E brings the BIOS's other records of its ports in line with the
     // table: the equipment word's count, and each listed port's timeout.
-    const std::uint16_t equipment = request.switches & 1 << SetEquipmentCount;
-    EquipmentCount count;
-    TimeoutChanges timeouts;
+    // A byte, which the 8086 build tests as it is, with no word to make.
+    static_assert((1 << SetEquipmentCount) <= 0xFF, "/E's bit must fit in a byte");
+    const std::uint8_t equipment = static_cast<std::uint8_t>(request.switches & 1 << SetEquipmentCount);
     if (equipment != 0) {
-        count = UpdateEquipmentCount();
-        timeouts = GiveTimeouts();
+        Count = UpdateEquipmentCount();
+        Timeouts = GiveTimeouts();
     }
     if (request.quietArgument == 0) {
-        WriteSlotListing(writtenSlots, request.changes);
+        WriteSlotListing(WrittenSlots, request.changes);
         if (equipment != 0) {
-            WriteEquipmentLine(count);
-            WriteTimeoutLines(timeouts);
+            WriteEquipmentLine(Count);
+            WriteTimeoutLines(Timeouts);
         }
     }
     return static_cast<std::uint8_t>(filled);
 }
 
-const char* OutputFailureReason() { return OutputFailure; }
+// Told by the request itself, which says whether the output was the usage:
+// a note of its own, set on each way, costs the 8086 build more.
+const char* OutputFailureReason()
+{
+    return (Request.switches & 1 << ShowUsage) != 0 ? CannotWriteUsage : CannotWriteListing;
+}

@@ -13,6 +13,9 @@ const char WrittenMark[] = " (written)";
 // " (2F8 is COM1)" and " (no UART at 2E8)": why the fill left a slot empty.
 const char ReasonStart[] = " (";
 const char HeldMiddle[] = " is COM0)";
+// The reason's closing bracket, HeldMiddle's last byte: an offset, which
+// the 8086 build adds where the text is named.
+enum { CloseAt = sizeof HeldMiddle - 2 };
 const char NoUartAt[] = "no UART at ";
 const char SharedWith[] = " shared with COM0";
 const char EquipmentStart[] = "serial ports in the equipment word: 0";
@@ -31,16 +34,26 @@ UartReport Reports[SlotCount + 1];
 // The table as the listing reads it, beside the reports: the helpers below
 // take both from here rather than as arguments.
 PortAddress ListedAddress;
-
-// ListingLine anew: start with its digit 0 made digit.
-void StartListingLine(const char* start, std::int16_t digit)
-{
-    Clear(ListingLine);
-    AppendWithDigit(ListingLine, start, digit);
-}
+// The slots written, as WriteSlotListing is given them, at module level:
+// kept in the argument, they would cost the 8086 build a stack frame.
+std::uint16_t WrittenLeft;
 
 // The line named once, here: each caller then passes the words alone.
 void AppendToListing(const char* words) { Append(ListingLine, words); }
+
+// words with their digit 0 made digit.
+void AppendDigitToListing(const char* words, std::int16_t digit) { AppendWithDigit(ListingLine, words, digit); }
+
+// ListingLine anew: start with its digit 0 made digit. Emptied in place,
+// not by Clear, which wpp would call.
+void StartListingLine(const char* start, std::int16_t digit)
+{
+    ListingLine.length = 0;
+    AppendDigitToListing(start, digit);
+}
+
+// An address in hex: the line named once here as well.
+void AppendHexToListing(std::int16_t value) { AppendHexAddress(ListingLine, value); }
 
 void WriteListingLine() { WriteStreamLine(StandardOutput, ListingLine); }
 
@@ -52,10 +65,12 @@ void AppendProbeWords(std::int16_t k)
 {
     const UartReport& report = Reports[k];
     AppendUartReport(ListingLine, report);
+    // The line read once, not from the report at each turn.
+    const std::int16_t irq = report.irq;
     const std::int16_t address = ListedAddress[k];
-    for (std::int16_t j = 1; report.irq != 0 && j <= SlotCount; ++j)
-        if (Reports[j].irq == report.irq && ListedAddress[j] != address) {
-            AppendWithDigit(ListingLine, SharedWith, j);
+    for (std::int16_t j = 1; irq != 0 && j <= SlotCount; ++j)
+        if (Reports[j].irq == irq && ListedAddress[j] != address) {
+            AppendDigitToListing(SharedWith, j);
             return;
         }
 }
@@ -74,11 +89,11 @@ void AppendReason(std::int16_t k, const SlotChanges& changes)
     AppendToListing(ReasonStart);
     if (holder == 0)
         AppendToListing(NoUartAt);
-    AppendHexAddress(ListingLine, standard);
+    AppendHexToListing(standard);
     if (holder != 0) {
-        AppendWithDigit(ListingLine, HeldMiddle, holder);
+        AppendDigitToListing(HeldMiddle, holder);
     } else {
-        Append(ListingLine, static_cast<unsigned char>(')'));
+        AppendToListing(HeldMiddle + CloseAt);
     }
 }
 
@@ -86,23 +101,24 @@ void AppendReason(std::int16_t k, const SlotChanges& changes)
 
 void WriteSlotListing(std::uint16_t writtenSlots, const SlotChanges& changes)
 {
+    WrittenLeft = writtenSlots;
     ReadPortTable(ListedAddress);
     for (std::int16_t k = 1; changes.probe && k <= SlotCount; ++k)
         Reports[k] = ProbeUart(static_cast<std::uint16_t>(ListedAddress[k]));
-    // Slot k's bit of writtenSlots is moved down to bit 1 on its turn: one
+    // Slot k's bit of WrittenLeft is moved down to bit 1 on its turn: one
     // value fewer to keep than a bit of its own.
-    for (std::int16_t k = 1; k <= SlotCount; ++k, writtenSlots = static_cast<std::uint16_t>(writtenSlots >> 1)) {
+    for (std::int16_t k = 1; k <= SlotCount; ++k, WrittenLeft = static_cast<std::uint16_t>(WrittenLeft >> 1)) {
         StartListingLine(SlotName, k);
         if (ListedAddress[k] == 0) {
             AppendToListing(EmptySlot);
             if (changes.fill)
                 AppendReason(k, changes);
         } else {
-            AppendHexAddress(ListingLine, ListedAddress[k]);
+            AppendHexToListing(ListedAddress[k]);
             if (changes.probe)
                 AppendProbeWords(k);
         }
-        if (writtenSlots & 2)
+        if (WrittenLeft & 2)
             AppendToListing(WrittenMark);
         WriteListingLine();
     }
@@ -112,7 +128,7 @@ void WriteEquipmentLine(const EquipmentCount& count)
 {
     StartListingLine(EquipmentStart, count.now);
     if (count.was != count.now)
-        AppendWithDigit(ListingLine, WasStart, count.was);
+        AppendDigitToListing(WasStart, count.was);
     WriteListingLine();
 }
 
@@ -123,7 +139,7 @@ void WriteTimeoutLines(const TimeoutChanges& changes)
         if ((changes.slots & bit) == 0)
             continue;
         StartListingLine(TimeoutStart, k);
-        AppendHexAddress(ListingLine, static_cast<std::int16_t>(TimeoutDigits + changes.value));
+        AppendHexToListing(static_cast<std::int16_t>(TimeoutDigits + changes.value));
         ListingLine.bytes[sizeof TimeoutStart - 1] = static_cast<unsigned char>(' ');
         AppendToListing(WasStart);
         WriteListingLine();

@@ -38,7 +38,7 @@ namespace {
 
 void WriteLine(Text& line, const char* start, const char* rest)
 {
-    Clear(line);
+    line.length = 0;   // not Clear (base/text.h)
     if (start != 0) {
         Append(line, Indent);
         Append(line, start);

@@ -15,7 +15,9 @@ void SetColours(std::int16_t foreground, std::int16_t background)
 std::int16_t CentreColumn(const Text& text)
 {
     // A length is never negative: the halving is a shift.
-    return static_cast<std::int16_t>(ScreenCentre - (text.length >> 1));
+    // The half negated and then the centre added: the 8086 build needs no
+    // second register for the subtraction.
+    return static_cast<std::int16_t>(-static_cast<std::int16_t>(text.length >> 1) + ScreenCentre);
 }
 
 void PrintCentred(std::int16_t row, const Text& text)
@@ -36,8 +38,10 @@ void PadToWidth(std::int16_t width, Text& text)
         side = fits;
     CopyBytesUp(text.bytes + side, text.bytes, text.length);
     FillBytes(text.bytes, ' ', side);
-    text.length = static_cast<std::uint16_t>(text.length + side);
-    AppendRun(text, ' ', side);
+    // The blanks after fit, as side was cut to: filled in place, with no
+    // call to AppendRun to check again.
+    FillBytes(text.bytes + text.length + side, ' ', side);
+    text.length = static_cast<std::uint16_t>(text.length + 2 * side);
 }
 
 // The masked values are never negative, so the divisions by 8 and 16 are

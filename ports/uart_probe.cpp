@@ -172,7 +172,11 @@ const UartReport& ProbeUart(std::uint16_t base)
 void AppendUartReport(Text& text, const UartReport& report)
 {
     Append(text, KindWords[report.kind]);
-    if (report.kind < Uart8250 || report.kind == UartInUse)
+    // A chip's kinds run from Uart8250 to Uart16550A: one unsigned compare
+    // of the kind moved down to the first, for both ends.
+    static_assert(Uart8250 > UartNotProbed && Uart8250 > NoUart && UartInUse > Uart16550A,
+                  "the kinds of a chip found must run together");
+    if (static_cast<std::uint16_t>(report.kind - Uart8250) > Uart16550A - Uart8250)
         return;
     Append(text, IrqWord);
     // A byte from the start, which the 8086 build then need not cut down

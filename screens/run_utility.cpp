@@ -54,6 +54,10 @@ UNZEROED(Text LineText);
 UNZEROED(Text HintText);
 UNZEROED(Text BlankText);
 UNZEROED(Text ChoiceText);   // the keys that AskYesNo offers
+// The table as a pass reads it, at module level, where the survey reads it
+// too: on the stack, and passed on, it would cost the 8086 build a frame
+// and its place moved at each call.
+UNZEROED(PortAddress PassAddress);
 
 // Both colours in one word, the foreground in the low byte, so that each of
 // the many colour changes passes one constant.
@@ -79,10 +83,12 @@ void DrawShadowedPanel(std::int16_t row, Text& text, std::int16_t style, std::in
     DrawBox(row, 0, text, style, 1, extraLines);
 }
 
+// count is a text's length or less, which a text holds: filled in place,
+// with no call to AppendRun to check the capacity.
 void AssignSpaces(Text& text, std::uint16_t count)
 {
-    Clear(text);
-    AppendRun(text, ' ', count);
+    text.length = count;
+    FillBytes(text.bytes, ' ', count);
 }
 
 // " 1": the digit behind the place a sign would take, on LineText.
@@ -91,15 +97,22 @@ void AppendSlotNumber(std::int16_t slot)
     AppendWithDigit(LineText, SlotNumber, slot);
 }
 
-void StartPass(PortAddress& portAddress)
+// The whole screen blank in bright white on blue, as the survey and the
+// redisplay offer begin: one call at each.
+void ClearToBlue()
 {
     SetColourPair(BrightWhite | Blue << 8);
     ClearScreen();
-    HideCursor();
-    ReadPortTable(portAddress);
 }
 
-void ShowSurvey(const PortAddress& portAddress)
+void StartPass()
+{
+    ClearToBlue();
+    HideCursor();
+    ReadPortTable(PassAddress);
+}
+
+void ShowSurvey()
 {
     AssignSpaces(PanelText, 30);
     SetColourPair(BrightWhite | Red << 8);
@@ -115,10 +128,10 @@ void ShowSurvey(const PortAddress& portAddress)
         AppendSlotNumber(i);
         // The two endings with the lengths they have where they are
         // defined: four lines would otherwise measure them again each time.
-        if (portAddress[i] != 0) {
+        if (PassAddress[i] != 0) {
             SetColourPair(Yellow | Red << 8);
             AppendBytes(LineText, SurveyLineFound, sizeof SurveyLineFound - 1);
-            AppendHexAddress(LineText, portAddress[i]);
+            AppendHexAddress(LineText, PassAddress[i]);
         } else {
             SetColourPair(LightCyan | Black << 8);
             AppendBytes(LineText, SurveyLineEmpty, sizeof SurveyLineEmpty - 1);
@@ -128,10 +141,11 @@ void ShowSurvey(const PortAddress& portAddress)
     }
 }
 
+// The answer as the line's one byte, set in place: it always fits.
 void WriteAnswer(unsigned char answer)
 {
-    Clear(LineText);
-    Append(LineText, answer);
+    LineText.bytes[0] = answer;
+    LineText.length = 1;
     MoveCursor(18, 40);
     WriteLine(LineText);
 }
@@ -153,10 +167,11 @@ void ConfirmFill(std::int16_t slot)
     WaitForKey();
 }
 
-// Asks about one empty slot; true when the user accepts filling it.
-bool OfferFill(std::int16_t slot)
+// Asks about one empty slot; not 0 when the user accepts filling it, as
+// AskYesNo answers.
+std::int16_t OfferFill(std::int16_t slot)
 {
-    Clear(PanelText);
+    PanelText.length = 0;
     AppendWithDigit(PanelText, FillQuestion, slot);
     SetColourPair(LightCyan | Cyan << 8);
     DrawShadowedPanel(13, PanelText, 5, 0);
@@ -166,23 +181,23 @@ bool OfferFill(std::int16_t slot)
     SetColourPair(BrightWhite | Green << 8);
     PrintCentred(12, TitleText);
 
-    Clear(BlankText);
+    BlankText.length = 0;
     DrawShadowedPanel(17, BlankText, 1, 0);
 
-    if (AskYesNo()) {
+    const std::int16_t yes = AskYesNo();
+    if (yes != 0) {
         WriteAnswer('Y');
         ConfirmFill(slot);
-        return true;
+    } else {
+        WriteAnswer('N');
     }
-    WriteAnswer('N');
-    return false;
+    return yes;
 }
 
 // Not 0 when the user asks to see the table again.
 std::int16_t OfferRedisplay()
 {
-    SetColourPair(BrightWhite | Blue << 8);
-    ClearScreen();
+    ClearToBlue();
     Assign(PanelText, RedisplayOffer);
     Assign(LineText, RedisplayQuestion);
     const Text& third = TitleText;
@@ -220,12 +235,11 @@ NO_RETURN void SayFarewell()
 // The slots accepted are bits (1 << slot) of one word.
 bool RunPass()
 {
-    PortAddress portAddress;
-    StartPass(portAddress);
-    ShowSurvey(portAddress);
+    StartPass();
+    ShowSurvey();
     std::uint16_t accepted = 0;
     for (std::int16_t i = 1; i <= SlotCount; ++i)
-        if (portAddress[i] == 0 && OfferFill(i))
+        if (PassAddress[i] == 0 && OfferFill(i) != 0)
             accepted = static_cast<std::uint16_t>(accepted | 1 << i);
 
     // Nothing is written until every question is answered, so Esc during

@@ -20,10 +20,15 @@
 
 extern "C" NO_RETURN void DosMain();
 
+namespace {
+// At module level: on the stack it would cost the 8086 build a frame.
+UNZEROED(CommandTail Tail);
+}
+
 void DosMain()
 {
-    const CommandTail tail = TailInPrefix(DosProgramPrefix() + PrefixTailOffset);
-    if (!HasArguments(tail)) {
+    Tail = TailInPrefix(DosProgramPrefix() + PrefixTailOffset);
+    if (!HasArguments(Tail)) {
         if (const char* refusal = StartConsole()) {
             WriteErrorLine(refusal);
             DosEndProcess(RefusedStatus);
@@ -31,7 +36,7 @@ void DosMain()
         RunUtility();
     }
     // The status stays the slots filled: the table is written all the same.
-    const std::uint8_t status = RunCommandLine(tail);
+    const std::uint8_t status = RunCommandLine(Tail);
     if (StandardOutputFailed)
         WriteErrorLine(OutputFailureReason());
     DosEndProcess(status);
