@@ -31,6 +31,11 @@
 
 #include <cstdint>
 
+// Only the loops here read and set OwedCells: it is an operand of theirs as
+// well, so that g++ keeps and places it, which with the program's whole
+// code in view it would not do for a name in assembly alone.
+extern "C" std::uint16_t OwedCells;
+
 inline const unsigned char* WriteCellRuns(const unsigned char* next)
 {
     asm volatile(
@@ -234,7 +239,7 @@ inline void OweBlanks(std::uint16_t* cells, std::uint16_t rows, std::uint16_t bl
         "decb %%dl\n\t"
         "jnz 1b\n"
         "6:"
-        : "+S"(cells), "+d"(rows), "+a"(blank)
+        : "+S"(cells), "+d"(rows), "+a"(blank), "+m"(OwedCells)
         :
         : "cx", "di", "memory", "cc");
 }
@@ -290,7 +295,7 @@ inline void WriteOwedBlanks(std::uint16_t* cells, std::uint16_t count, std::uint
         "jmp 1b\n"
         "3:"
         : "+D"(cells), "+c"(count)
-        : "b"(pageAndAttribute)
+        : "b"(pageAndAttribute), "m"(OwedCells)
         : "ax", "dx", "si", "memory", "cc");
 }
 
