@@ -149,9 +149,12 @@ bool FindSharedAddress(const CommandRequest& request, CommandProblem& problem)
         const unsigned char* const typed = request.slotArgument[k];
         if (typed == 0 || address == 0)
             continue;
+        // A slot not given has a null argument, 0 as a number, below every
+        // typed one: one unsigned compare of the places as numbers, with
+        // no test for null of its own.
         for (std::int16_t j = 1; j <= SlotCount; ++j) {
-            const unsigned char* const other = request.slotArgument[j];
-            if (request.changes.address[j] == address && (other == 0 || other < typed)) {
+            const std::uintptr_t other = reinterpret_cast<std::uintptr_t>(request.slotArgument[j]);
+            if (request.changes.address[j] == address && other < reinterpret_cast<std::uintptr_t>(typed)) {
                 SetProblem(problem, typed, request.slotArgumentEnd[k], HeldBy);
                 problem.holder = j;
                 problem.heldAddress = address;
