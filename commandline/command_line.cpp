@@ -207,11 +207,14 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
     // /? has its text to show; /Q with nothing else would leave nothing:
     // /L and /P only list. The message shows the line as given.
     static_assert((1 << FillSlots) <= 0xFF && (1 << ProbeUarts) <= 0xFF, "/F's and /P's bits must fit in a byte");
-    request.changes.fill = static_cast<std::uint8_t>(request.switches & 1 << FillSlots);
-    request.changes.probe = static_cast<std::uint8_t>(request.switches & 1 << ProbeUarts);
+    // The switches' low byte read once: each use of the field would load
+    // it again.
+    const std::uint8_t switches = static_cast<std::uint8_t>(request.switches);
+    request.changes.fill = static_cast<std::uint8_t>(switches & 1 << FillSlots);
+    request.changes.probe = static_cast<std::uint8_t>(switches & 1 << ProbeUarts);
     const std::uint16_t actions = 1 << ShowUsage | 1 << FillSlots | 1 << SetEquipmentCount;
-    if (request.quietArgument != 0 && (request.switches & actions) == 0 && request.changes.givenSlots == 0) {
-        const char* reason = (request.switches & 1 << ListTable) != 0 ? QuietWithList : request.changes.probe ? QuietWithProbe : QuietAlone;
+    if (request.quietArgument != 0 && (switches & actions) == 0 && request.changes.givenSlots == 0) {
+        const char* reason = (switches & 1 << ListTable) != 0 ? QuietWithList : request.changes.probe ? QuietWithProbe : QuietAlone;
         SetProblem(problem, lineStart, lineEnd, reason);
         problem.lead = QuietLead;
         return false;
