@@ -105,6 +105,16 @@ void ClearToBlue()
     ClearScreen();
 }
 
+// words padded to width in TitleText and centred on row in the colours
+// pair: the titles' four calls made here, once, not at each title.
+void PrintTitle(const char* words, std::int16_t width, std::uint16_t pair, std::int16_t row)
+{
+    Assign(TitleText, words);
+    PadToWidth(width, TitleText);
+    SetColourPair(pair);
+    PrintCentred(row, TitleText);
+}
+
 void StartPass()
 {
     ClearToBlue();
@@ -118,10 +128,7 @@ void ShowSurvey()
     SetColourPair(BrightWhite | Red << 8);
     DrawShadowedPanel(3, PanelText, 2, 5);
 
-    Assign(TitleText, SurveyTitle);
-    PadToWidth(30, TitleText);
-    SetColourPair(LightRed | Black << 8);
-    PrintCentred(3, TitleText);
+    PrintTitle(SurveyTitle, 30, LightRed | Black << 8, 3);
 
     for (std::int16_t i = 1; i <= SlotCount; ++i) {
         Assign(LineText, RedisplayOffer + SurveyLineStartAt);
@@ -176,10 +183,7 @@ std::int16_t OfferFill(std::int16_t slot)
     SetColourPair(LightCyan | Cyan << 8);
     DrawShadowedPanel(13, PanelText, 5, 0);
 
-    Assign(TitleText, FillPromptTitle);
-    PadToWidth(26, TitleText);
-    SetColourPair(BrightWhite | Green << 8);
-    PrintCentred(12, TitleText);
+    PrintTitle(FillPromptTitle, 26, BrightWhite | Green << 8, 12);
 
     BlankText.length = 0;
     DrawShadowedPanel(17, BlankText, 1, 0);
@@ -219,11 +223,9 @@ NO_RETURN void SayFarewell()
     Assign(PanelText, FarewellTitle);
     DrawBox(20, 10, PanelText, 5, 1, 0);
 
-    SetColourPair(LightMagenta | Red << 8);
-    Assign(PanelText, CreditLine);
-    PadToWidth(44, PanelText);
-    PrintCentred(16, PanelText);
-    DrawShadowedPanel(15, PanelText, 1, 0);
+    // In TitleText, which no redisplay offer reads after the farewell.
+    PrintTitle(CreditLine, 44, LightMagenta | Red << 8, 16);
+    DrawShadowedPanel(15, TitleText, 1, 0);
 
     WaitForKey();
     SetColourPair(Grey | Black << 8);
