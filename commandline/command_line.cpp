@@ -144,20 +144,24 @@ NOT_INLINED void SetProblem(CommandProblem& problem, const unsigned char* argume
 // argument (null).
 bool FindSharedAddress(const CommandRequest& request, CommandProblem& problem)
 {
+    // Slot k's address and argument kept in the problem, where a refusal
+    // wants them, while the search runs: in values of their own they would
+    // cost the 8086 build a stack frame. The problem is only read after a
+    // refusal.
     for (std::int16_t k = 1; k <= SlotCount; ++k) {
-        const std::int16_t address = request.changes.address[k];
-        const unsigned char* const typed = request.slotArgument[k];
-        if (typed == 0 || address == 0)
+        problem.heldAddress = request.changes.address[k];
+        problem.argument = request.slotArgument[k];
+        if (problem.argument == 0 || problem.heldAddress == 0)
             continue;
         // A slot not given has a null argument, 0 as a number, below every
         // typed one: one unsigned compare of the places as numbers, with
         // no test for null of its own.
         for (std::int16_t j = 1; j <= SlotCount; ++j) {
             const std::uintptr_t other = reinterpret_cast<std::uintptr_t>(request.slotArgument[j]);
-            if (request.changes.address[j] == address && other < reinterpret_cast<std::uintptr_t>(typed)) {
-                SetProblem(problem, typed, request.slotArgumentEnd[k], HeldBy);
+            if (other < reinterpret_cast<std::uintptr_t>(problem.argument) &&
+                request.changes.address[j] == problem.heldAddress) {
+                SetProblem(problem, problem.argument, request.slotArgumentEnd[k], HeldBy);
                 problem.holder = j;
-                problem.heldAddress = address;
                 return true;
             }
         }
