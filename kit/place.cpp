@@ -7,11 +7,6 @@ namespace {
 const std::int16_t ScreenCentre = 41;
 }
 
-void SetColours(std::int16_t foreground, std::int16_t background)
-{
-    SetTextColour(foreground, background);
-}
-
 std::int16_t CentreColumn(const Text& text)
 {
     // A length is never negative: the halving is a shift.

@@ -60,10 +60,11 @@ UNZEROED(Text ChoiceText);   // the keys that AskYesNo offers
 UNZEROED(PortAddress PassAddress);
 
 // Both colours in one word, the foreground in the low byte, so that each of
-// the many colour changes passes one constant.
+// the many colour changes passes one constant. Straight to the console,
+// with no jump through the kit's SetColours.
 void SetColourPair(std::uint16_t pair)
 {
-    SetColours(static_cast<std::int16_t>(pair & 0xFF), static_cast<std::int16_t>(pair >> 8));
+    SetTextColour(static_cast<std::int16_t>(pair & 0xFF), static_cast<std::int16_t>(pair >> 8));
 }
 
 // y, Y and Enter answer yes; n, N and every other key but Esc answer no.
