@@ -5,6 +5,7 @@
 #include "base/hex_text.h"
 #include "commandline/command_switches.h"
 #include "ports/port_table.h"
+#include "ports/uart_probe.h"
 
 const char UnknownSwitch[] = "unknown switch";
 
@@ -18,10 +19,6 @@ const char BadAddress[] = "not 1 to 4 hex digits";
 const char SlotTwice[] = "slot set twice";
 const char NotUartAddress[] = "not a serial port address (100 to FFF8, a multiple of 8)";
 const char HeldBy[] = " is COM0";
-// Below 100h are the motherboard's own devices; a UART takes eight ports
-// from a base on 8.
-const std::uint16_t LowestUartAddress = 0x100;
-const std::uint16_t UartPortMask = 7;
 // /Q with no action: what the rest of the line asks for is only a listing.
 // The start the three reasons share is kept once.
 const char NoLead[] = "";
@@ -110,7 +107,9 @@ const char* TakeSlot(const unsigned char* first, const unsigned char* end, Comma
             return BadAddress;
         address = static_cast<std::uint16_t>(address << 4 | value);
     }
-    if (address != 0 && (address < LowestUartAddress || (address & UartPortMask) != 0))
+    // A serial port's address is one the probe would look at: the one
+    // test, for both, costs the 8086 build a call rather than its compares.
+    if (address != 0 && !IsProbedAddress(address))
         return NotUartAddress;
     const std::int16_t slot = static_cast<std::int16_t>(first[3] - '0');
     const std::uint16_t bit = static_cast<std::uint16_t>(1 << slot);
