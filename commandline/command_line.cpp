@@ -86,7 +86,6 @@ const char* TakeSlot(const unsigned char* first, const unsigned char* end, Comma
     // than the three compares.
     if ((first[0] | CaseBit) != 'c' || (first[1] | CaseBit) != 'o' || (first[2] | CaseBit) != 'm')
         return UnknownArgument;
-    SlotChanges& changes = request.changes;
     const unsigned char* equals = first + 3;
     while (equals < end && *equals != '=')
         ++equals;
@@ -113,10 +112,13 @@ const char* TakeSlot(const unsigned char* first, const unsigned char* end, Comma
         return NotUartAddress;
     const std::int16_t slot = static_cast<std::int16_t>(first[3] - '0');
     const std::uint16_t bit = static_cast<std::uint16_t>(1 << slot);
-    if (changes.givenSlots & bit)
+    // The changes named through the request, not a reference of their own:
+    // the 8086 build then finds the slot's three places from one base and
+    // keeps no copy of the request in its frame.
+    if (request.changes.givenSlots & bit)
         return SlotTwice;
-    changes.givenSlots |= bit;
-    changes.address[slot] = static_cast<std::int16_t>(address);
+    request.changes.givenSlots |= bit;
+    request.changes.address[slot] = static_cast<std::int16_t>(address);
     request.slotArgument[slot] = first;
     request.slotArgumentEnd[slot] = end;
     return 0;
