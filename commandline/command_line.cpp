@@ -21,8 +21,11 @@ const char NotUartAddress[] = "not a serial port address (100 to FFF8, a multipl
 const char HeldBy[] = " is COM0";
 // /Q with no action: what the rest of the line asks for is only a listing.
 // The start the three reasons share is kept once.
-const char NoLead[] = "";
 const char QuietLead[] = "/Q lists nothing, and ";
+// No lead: the empty text at QuietLead's end, with no byte of its own. An
+// offset, which the 8086 build adds where the text is named: a pointer it
+// would store, and load.
+enum { NoLeadAt = sizeof QuietLead - 1 };
 const char QuietWithList[] = "/L only lists";
 const char QuietWithProbe[] = "/P only lists";
 const char QuietAlone[] = "nothing else is asked for";
@@ -130,7 +133,7 @@ NOT_INLINED void SetProblem(CommandProblem& problem, const unsigned char* argume
 {
     problem.argument = argument;
     problem.length = static_cast<std::uint16_t>(end - argument);
-    problem.lead = NoLead;
+    problem.lead = QuietLead + NoLeadAt;
     problem.reason = reason;
     problem.holder = 0;
 }
