@@ -240,15 +240,17 @@ bool RunPass()
 {
     StartPass();
     ShowSurvey();
+    // In both loops slot i's bit moves up beside i, in place of a shift by
+    // i each turn.
     std::uint16_t accepted = 0;
-    for (std::int16_t i = 1; i <= SlotCount; ++i)
+    std::uint16_t bit = 1 << 1;
+    for (std::int16_t i = 1; i <= SlotCount; ++i, bit = static_cast<std::uint16_t>(bit << 1))
         if (PassAddress[i] == 0 && OfferFill(i) != 0)
-            accepted = static_cast<std::uint16_t>(accepted | 1 << i);
+            accepted |= bit;
 
     // Nothing is written until every question is answered, so Esc during
     // the questions leaves the table as it was.
-    // Slot i's bit moved up beside i, in place of a shift by i each turn.
-    std::uint16_t bit = 1 << 1;
+    bit = 1 << 1;
     for (std::int16_t i = 1; i <= SlotCount; ++i, bit = static_cast<std::uint16_t>(bit << 1))
         if (accepted & bit)
             FillSlot(i);
