@@ -5,6 +5,7 @@
 #include "base/hex_text.h"
 #include "commandline/command_switches.h"
 #include "ports/port_table.h"
+#include "ports/uart_probe.h"
 
 const char UnknownSwitch[] = "unknown switch";
 
@@ -18,14 +19,13 @@ const char BadAddress[] = "not 1 to 4 hex digits";
 const char SlotTwice[] = "slot set twice";
 const char NotUartAddress[] = "not a serial port address (100 to FFF8, a multiple of 8)";
 const char HeldBy[] = " is COM0";
-// Below 100h are the motherboard's own devices; a UART takes eight ports
-// from a base on 8.
-const std::uint16_t LowestUartAddress = 0x100;
-const std::uint16_t UartPortMask = 7;
 // /Q with no action: what the rest of the line asks for is only a listing.
 // The start the three reasons share is kept once.
-const char NoLead[] = "";
 const char QuietLead[] = "/Q lists nothing, and ";
+// No lead: the empty text at QuietLead's end, with no byte of its own. An
+// offset, which the 8086 build adds where the text is named: a pointer it
+// would store, and load.
+enum { NoLeadAt = sizeof QuietLead - 1 };
 const char QuietWithList[] = "/L only lists";
 const char QuietWithProbe[] = "/P only lists";
 const char QuietAlone[] = "nothing else is asked for";
@@ -89,7 +89,6 @@ const char* TakeSlot(const unsigned char* first, const unsigned char* end, Comma
     // than the three compares.
     if ((first[0] | CaseBit) != 'c' || (first[1] | CaseBit) != 'o' || (first[2] | CaseBit) != 'm')
         return UnknownArgument;
-    SlotChanges& changes = request.changes;
     const unsigned char* equals = first + 3;
     while (equals < end && *equals != '=')
         ++equals;
@@ -110,14 +109,19 @@ const char* TakeSlot(const unsigned char* first, const unsigned char* end, Comma
             return BadAddress;
         address = static_cast<std::uint16_t>(address << 4 | value);
     }
-    if (address != 0 && (address < LowestUartAddress || (address & UartPortMask) != 0))
+    // A serial port's address is one the probe would look at: the one
+    // test, for both, costs the 8086 build a call rather than its compares.
+    if (address != 0 && !IsProbedAddress(address))
         return NotUartAddress;
     const std::int16_t slot = static_cast<std::int16_t>(first[3] - '0');
     const std::uint16_t bit = static_cast<std::uint16_t>(1 << slot);
-    if (changes.givenSlots & bit)
+    // The changes named through the request, not a reference of their own:
+    // the 8086 build then finds the slot's three places from one base and
+    // keeps no copy of the request in its frame.
+    if (request.changes.givenSlots & bit)
         return SlotTwice;
-    changes.givenSlots |= bit;
-    changes.address[slot] = static_cast<std::int16_t>(address);
+    request.changes.givenSlots |= bit;
+    request.changes.address[slot] = static_cast<std::int16_t>(address);
     request.slotArgument[slot] = first;
     request.slotArgumentEnd[slot] = end;
     return 0;
@@ -129,7 +133,7 @@ NOT_INLINED void SetProblem(CommandProblem& problem, const unsigned char* argume
 {
     problem.argument = argument;
     problem.length = static_cast<std::uint16_t>(end - argument);
-    problem.lead = NoLead;
+    problem.lead = QuietLead + NoLeadAt;
     problem.reason = reason;
     problem.holder = 0;
 }
@@ -144,17 +148,24 @@ NOT_INLINED void SetProblem(CommandProblem& problem, const unsigned char* argume
 // argument (null).
 bool FindSharedAddress(const CommandRequest& request, CommandProblem& problem)
 {
+    // Slot k's address and argument kept in the problem, where a refusal
+    // wants them, while the search runs: in values of their own they would
+    // cost the 8086 build a stack frame. The problem is only read after a
+    // refusal.
     for (std::int16_t k = 1; k <= SlotCount; ++k) {
-        const std::int16_t address = request.changes.address[k];
-        const unsigned char* const typed = request.slotArgument[k];
-        if (typed == 0 || address == 0)
+        problem.heldAddress = request.changes.address[k];
+        problem.argument = request.slotArgument[k];
+        if (problem.argument == 0 || problem.heldAddress == 0)
             continue;
+        // A slot not given has a null argument, 0 as a number, below every
+        // typed one: one unsigned compare of the places as numbers, with
+        // no test for null of its own.
         for (std::int16_t j = 1; j <= SlotCount; ++j) {
-            const unsigned char* const other = request.slotArgument[j];
-            if (request.changes.address[j] == address && (other == 0 || other < typed)) {
-                SetProblem(problem, typed, request.slotArgumentEnd[k], HeldBy);
+            const std::uintptr_t other = reinterpret_cast<std::uintptr_t>(request.slotArgument[j]);
+            if (other < reinterpret_cast<std::uintptr_t>(problem.argument) &&
+                request.changes.address[j] == problem.heldAddress) {
+                SetProblem(problem, problem.argument, request.slotArgumentEnd[k], HeldBy);
                 problem.holder = j;
-                problem.heldAddress = address;
                 return true;
             }
         }
@@ -204,11 +215,14 @@ bool ParseCommandLine(const CommandTail& tail, CommandRequest& request, CommandP
     // /? has its text to show; /Q with nothing else would leave nothing:
     // /L and /P only list. The message shows the line as given.
     static_assert((1 << FillSlots) <= 0xFF && (1 << ProbeUarts) <= 0xFF, "/F's and /P's bits must fit in a byte");
-    request.changes.fill = static_cast<std::uint8_t>(request.switches & 1 << FillSlots);
-    request.changes.probe = static_cast<std::uint8_t>(request.switches & 1 << ProbeUarts);
+    // The switches' low byte read once: each use of the field would load
+    // it again.
+    const std::uint8_t switches = static_cast<std::uint8_t>(request.switches);
+    request.changes.fill = static_cast<std::uint8_t>(switches & 1 << FillSlots);
+    request.changes.probe = static_cast<std::uint8_t>(switches & 1 << ProbeUarts);
     const std::uint16_t actions = 1 << ShowUsage | 1 << FillSlots | 1 << SetEquipmentCount;
-    if (request.quietArgument != 0 && (request.switches & actions) == 0 && request.changes.givenSlots == 0) {
-        const char* reason = (request.switches & 1 << ListTable) != 0 ? QuietWithList : request.changes.probe ? QuietWithProbe : QuietAlone;
+    if (request.quietArgument != 0 && (switches & actions) == 0 && request.changes.givenSlots == 0) {
+        const char* reason = (switches & 1 << ListTable) != 0 ? QuietWithList : request.changes.probe ? QuietWithProbe : QuietAlone;
         SetProblem(problem, lineStart, lineEnd, reason);
         problem.lead = QuietLead;
         return false;

@@ -40,6 +40,8 @@ enum FramePart { TopLeft, TopFill, TopRight, LeftSide, RightSide, BottomLeft, Bo
 // where the shadow's bottom goes.
 std::int16_t BoxRow;
 std::int16_t BoxColumn;
+// The fill's width between the sides, which BuildLine reads for each line.
+std::uint16_t BoxWidth;
 
 // BoxLine on the box's next row, at its column or centred for column 0.
 void WriteBoxLine()
@@ -54,15 +56,25 @@ void WriteBoxLine()
     }
 }
 
-// A line of the box into BoxLine: its left byte, width copies of fill,
-// its right byte. Written in place, with no call per piece: the line is at
-// most 66 bytes, far below a text's capacity.
-void BuildLine(unsigned char left, unsigned char fill, unsigned char right, std::int16_t width)
+// The body line's three bytes as the top's and the bottom's lie in their
+// group, its sides set for each box: BuildLine then takes every line's
+// bytes from one place, with no three bytes widened for each call.
+unsigned char BodyParts[3] = {0, ' ', 0};
+
+static_assert(TopFill == TopLeft + 1 && TopRight == TopLeft + 2 && BottomFill == BottomLeft + 1 &&
+                  BottomRight == BottomLeft + 2,
+              "a group's top and bottom bytes must lie in the order BuildLine reads them");
+
+// A line of the box into BoxLine: its left byte parts[0], BoxWidth copies
+// of parts[1], its right byte parts[2]. Written in place, with no call per
+// piece: the line is at most 66 bytes, far below a text's capacity.
+void BuildLine(const unsigned char* parts)
 {
+    const std::uint16_t width = BoxWidth;
     BoxLine.length = static_cast<std::uint16_t>(width + 2);
-    BoxLine.bytes[0] = left;
-    FillBytes(BoxLine.bytes + 1, fill, static_cast<std::uint16_t>(width));
-    BoxLine.bytes[width + 1] = right;
+    BoxLine.bytes[0] = parts[0];
+    FillBytes(BoxLine.bytes + 1, parts[1], width);
+    BoxLine.bytes[width + 1] = parts[2];
 }
 
 // count cells from the cursor on in the shadow's colour, each keeping its
@@ -88,10 +100,10 @@ void DrawBox(std::int16_t row, std::int16_t column, Text& text, std::int16_t sty
     BoxColumn = column;
     if (text.length > MaxBoxText)
         text.length = MaxBoxText;
-    const std::int16_t width = static_cast<std::int16_t>(text.length + 2 * MarginWidth);
+    BoxWidth = static_cast<std::uint16_t>(text.length + 2 * MarginWidth);
     const unsigned char* group = &FrameChars[BoxStyle(style)];
 
-    BuildLine(group[TopLeft], group[TopFill], group[TopRight], width);
+    BuildLine(group + TopLeft);
     WriteBoxLine();
 
     // The colour in force is recovered from the cell just written, since the
@@ -100,7 +112,9 @@ void DrawBox(std::int16_t row, std::int16_t column, Text& text, std::int16_t sty
 
     // The body: its sides with blanks between, the text then over all but
     // the margin's two blanks at each end.
-    BuildLine(group[LeftSide], ' ', group[RightSide], width);
+    BodyParts[0] = group[LeftSide];
+    BodyParts[2] = group[RightSide];
+    BuildLine(BodyParts);
     CopyBytes(BoxLine.bytes + 1 + MarginWidth, text.bytes, text.length);
 
     // Counted down to 0, which no extraLines can make wrap.
@@ -110,12 +124,12 @@ void DrawBox(std::int16_t row, std::int16_t column, Text& text, std::int16_t sty
             ShadeCells(2);
     }
 
-    BuildLine(group[BottomLeft], group[BottomFill], group[BottomRight], width);
+    BuildLine(group + BottomLeft);
     WriteBoxLine();
     if (shadow != 0) {
         ShadeCells(2);
         const std::int16_t left = BoxColumn != 0 ? BoxColumn : CentreColumn(BoxLine);
         MoveCursor(BoxRow, static_cast<std::int16_t>(left + 2));
-        ShadeCells(static_cast<std::int16_t>(width + 2));
+        ShadeCells(static_cast<std::int16_t>(BoxWidth + 2));
     }
 }

@@ -7,11 +7,6 @@ namespace {
 const std::int16_t ScreenCentre = 41;
 }
 
-void SetColours(std::int16_t foreground, std::int16_t background)
-{
-    SetTextColour(foreground, background);
-}
-
 std::int16_t CentreColumn(const Text& text)
 {
     // A length is never negative: the halving is a shift.
@@ -44,12 +39,16 @@ void PadToWidth(std::int16_t width, Text& text)
     text.length = static_cast<std::uint16_t>(text.length + 2 * side);
 }
 
-// The masked values are never negative, so the divisions by 8 and 16 are
-// the shifts, which the 8086 build does without the sign fix-up a signed
-// division needs.
+// The masked values are never negative, so the division by 16 is the
+// shift, which the 8086 build does without the sign fix-up a signed
+// division needs. The blink bit is tested and set as 16, not shifted down
+// three places: the 8086 build would load a count for the shift and add.
 void SplitAttribute(std::int16_t& foreground, std::int16_t& background, std::int16_t attribute)
 {
     const std::uint16_t bits = static_cast<std::uint16_t>(attribute);
-    foreground = static_cast<std::int16_t>(((bits & 0x80) >> 3) + (bits & 15));
+    std::uint16_t colour = static_cast<std::uint16_t>(bits & 15);
+    if ((bits & 0x80) != 0)
+        colour |= 16;
+    foreground = static_cast<std::int16_t>(colour);
     background = static_cast<std::int16_t>((bits & 0x70) >> 4);
 }

@@ -4,8 +4,15 @@
 #include <cstdint>
 
 #include "base/text.h"
+#include "console/console.h"
 
-void SetColours(std::int16_t foreground, std::int16_t background);
+// The console's own colour call under the kit's name: in line, so that a
+// program that makes its colour changes through SetTextColour holds no
+// copy of it, and no call through it.
+inline void SetColours(std::int16_t foreground, std::int16_t background)
+{
+    SetTextColour(foreground, background);
+}
 
 // 41 minus half the length, remainder dropped: an odd text puts its middle
 // byte in column 41. The screen is taken as 80 columns; no width is asked.

@@ -28,6 +28,8 @@ const std::uint8_t FifoEnable = 0x01;      // FIFO control
 const std::uint8_t IdCheckBits = 0x31;
 const std::uint8_t NothingPending = 0x01;
 const std::uint8_t Floating = 0xFF;
+// Below 100h are the motherboard's own devices; a UART takes eight ports
+// from a base on 8. The command line takes no other address for a slot.
 const std::uint16_t LowestPort = 0x100;
 
 // The base address being probed, and what is found there.

@@ -60,10 +60,11 @@ UNZEROED(Text ChoiceText);   // the keys that AskYesNo offers
 UNZEROED(PortAddress PassAddress);
 
 // Both colours in one word, the foreground in the low byte, so that each of
-// the many colour changes passes one constant.
+// the many colour changes passes one constant. Straight to the console,
+// with no jump through the kit's SetColours.
 void SetColourPair(std::uint16_t pair)
 {
-    SetColours(static_cast<std::int16_t>(pair & 0xFF), static_cast<std::int16_t>(pair >> 8));
+    SetTextColour(static_cast<std::int16_t>(pair & 0xFF), static_cast<std::int16_t>(pair >> 8));
 }
 
 // y, Y and Enter answer yes; n, N and every other key but Esc answer no.
@@ -105,6 +106,16 @@ void ClearToBlue()
     ClearScreen();
 }
 
+// words padded to width in TitleText and centred on row in the colours
+// pair: the titles' four calls made here, once, not at each title.
+void PrintTitle(const char* words, std::int16_t width, std::uint16_t pair, std::int16_t row)
+{
+    Assign(TitleText, words);
+    PadToWidth(width, TitleText);
+    SetColourPair(pair);
+    PrintCentred(row, TitleText);
+}
+
 void StartPass()
 {
     ClearToBlue();
@@ -118,10 +129,7 @@ void ShowSurvey()
     SetColourPair(BrightWhite | Red << 8);
     DrawShadowedPanel(3, PanelText, 2, 5);
 
-    Assign(TitleText, SurveyTitle);
-    PadToWidth(30, TitleText);
-    SetColourPair(LightRed | Black << 8);
-    PrintCentred(3, TitleText);
+    PrintTitle(SurveyTitle, 30, LightRed | Black << 8, 3);
 
     for (std::int16_t i = 1; i <= SlotCount; ++i) {
         Assign(LineText, RedisplayOffer + SurveyLineStartAt);
@@ -176,10 +184,7 @@ std::int16_t OfferFill(std::int16_t slot)
     SetColourPair(LightCyan | Cyan << 8);
     DrawShadowedPanel(13, PanelText, 5, 0);
 
-    Assign(TitleText, FillPromptTitle);
-    PadToWidth(26, TitleText);
-    SetColourPair(BrightWhite | Green << 8);
-    PrintCentred(12, TitleText);
+    PrintTitle(FillPromptTitle, 26, BrightWhite | Green << 8, 12);
 
     BlankText.length = 0;
     DrawShadowedPanel(17, BlankText, 1, 0);
@@ -219,11 +224,9 @@ NO_RETURN void SayFarewell()
     Assign(PanelText, FarewellTitle);
     DrawBox(20, 10, PanelText, 5, 1, 0);
 
-    SetColourPair(LightMagenta | Red << 8);
-    Assign(PanelText, CreditLine);
-    PadToWidth(44, PanelText);
-    PrintCentred(16, PanelText);
-    DrawShadowedPanel(15, PanelText, 1, 0);
+    // In TitleText, which no redisplay offer reads after the farewell.
+    PrintTitle(CreditLine, 44, LightMagenta | Red << 8, 16);
+    DrawShadowedPanel(15, TitleText, 1, 0);
 
     WaitForKey();
     SetColourPair(Grey | Black << 8);
@@ -237,15 +240,17 @@ bool RunPass()
 {
     StartPass();
     ShowSurvey();
+    // In both loops slot i's bit moves up beside i, in place of a shift by
+    // i each turn.
     std::uint16_t accepted = 0;
-    for (std::int16_t i = 1; i <= SlotCount; ++i)
+    std::uint16_t bit = 1 << 1;
+    for (std::int16_t i = 1; i <= SlotCount; ++i, bit = static_cast<std::uint16_t>(bit << 1))
         if (PassAddress[i] == 0 && OfferFill(i) != 0)
-            accepted = static_cast<std::uint16_t>(accepted | 1 << i);
+            accepted |= bit;
 
     // Nothing is written until every question is answered, so Esc during
     // the questions leaves the table as it was.
-    // Slot i's bit moved up beside i, in place of a shift by i each turn.
-    std::uint16_t bit = 1 << 1;
+    bit = 1 << 1;
     for (std::int16_t i = 1; i <= SlotCount; ++i, bit = static_cast<std::uint16_t>(bit << 1))
         if (accepted & bit)
             FillSlot(i);

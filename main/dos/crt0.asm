@@ -62,10 +62,11 @@ start:
         sub     bx, ax
         cmp     bx, 1000h
         jae     Enough
-        mov     ax, offset DGROUP:ProgramEnd + 15
+        ; Below 64 KB the block's size in bytes fits a word, and is then
+        ; compared with the end as it is, with no rounding up to paragraphs.
         mov     cl, 4
-        shr     ax, cl
-        cmp     bx, ax
+        shl     bx, cl
+        cmp     bx, offset DGROUP:ProgramEnd
         jb      NotEnoughMemory
 Enough:
         mov     sp, offset DGROUP:ProgramEnd

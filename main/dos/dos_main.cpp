@@ -14,8 +14,13 @@
 
 #if defined(__WATCOMC__)
 #include "console/pc/dos_calls_watcom.h"
+// The tail's place in the prefix as the constant it is, which wpp loads
+// at once; g++ would warn at an address this low (dos_calls_gcc.h), so its
+// build adds the offset to the prefix as DosProgramPrefix hands it out.
+#define PREFIX_TAIL reinterpret_cast<const unsigned char*>(PrefixTailOffset)
 #else
 #include "console/pc/dos_calls_gcc.h"
+#define PREFIX_TAIL (DosProgramPrefix() + PrefixTailOffset)
 #endif
 
 extern "C" NO_RETURN void DosMain();
@@ -27,7 +32,7 @@ UNZEROED(CommandTail Tail);
 
 void DosMain()
 {
-    Tail = TailInPrefix(DosProgramPrefix() + PrefixTailOffset);
+    Tail = TailInPrefix(PREFIX_TAIL);
     if (!HasArguments(Tail)) {
         if (const char* refusal = StartConsole()) {
             WriteErrorLine(refusal);
